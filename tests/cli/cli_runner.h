@@ -13,8 +13,10 @@ struct CliResult {
     std::vector<std::string> outLines() const;
 };
 
-// runAs, when not empty, is a command prefix (for example setpriv to drop root).
+// runAs, when not empty, is a command prefix (for example setpriv to drop root). With
+// interruptAtStart, a Ctrl+C (SIGINT) is already waiting for kadoro-cli when it starts: it meets
+// the signal as early as a user could press the keys.
 CliResult RunCli(const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& runAs = {});
+                 const std::vector<std::string>& runAs = {}, bool interruptAtStart = false);
 
 }  // namespace kadoro::test
