@@ -1,6 +1,7 @@
 // The main window's controls at their places, with their captions, hints, start states and names.
 #include "app/form1.h"
 
+#include <QCloseEvent>
 #include <QStyle>
 
 #include <string>
@@ -70,6 +71,11 @@ void TForm1::SpeedButton1Click() {
 
 void TForm1::Button1Click() {
     SpeedButton1Click();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (OnCloseForm) OnCloseForm();
+    QWidget::closeEvent(event);
 }
 
 TForm1::~TForm1() {
@@ -187,6 +193,10 @@ void TForm1::CreateViewerGroup() {
     Label2 = PlaceWithText<QLabel>(GroupBox3, "Label2", "1/1", 312, 24, 41, 13);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setEnabled(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
 }
 
 // Tab moves through the groups in the design's order; the log and the flat buttons take no focus.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -30,6 +31,8 @@ public:
     // Work the exit path does before the window closes (the viewer shutdown and the settings
     // save); returning false keeps the window open. Unset, the window simply closes.
     std::function<bool()> BeforeExit;
+    // Runs on every closing of the window, whichever way it is closed, before it closes.
+    std::function<void()> OnCloseForm;
 
     // Source group "画像ﾌｧｲﾙ ﾌｫﾙﾀﾞ".
     QGroupBox* GroupBox2 = nullptr;
@@ -79,6 +82,8 @@ public:
     QLabel* Label1 = nullptr;        // "拡大率"
     QComboBox* ComboBox2 = nullptr;  // zoom
     QLabel* Label2 = nullptr;        // "1/1"
+    // The viewer's window watch: every second, stopped until the viewer is first started.
+    QTimer* Timer1 = nullptr;
 
     // Fields.
     std::string LastExt;
@@ -86,6 +91,9 @@ public:
     int ShownIndex = -1;  // -1 unset, -2 restart at the first entry
     bool ViewerPlaced = false;
     bool BrowseMode = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();

@@ -1,0 +1,22 @@
+// A log sink that writes straight into the window's log list, for work on the window's thread.
+#pragma once
+
+#include "common/log_sink.h"
+
+class QListWidget;
+
+namespace kadoro {
+
+class ListBoxLogSink : public LogSink {
+public:
+    explicit ListBoxLogSink(QListWidget& list) : list_(list) {}
+
+    void Clear() override;
+    void AppendLine(const std::string& line) override;
+    void ScrollToEnd() override;
+
+private:
+    QListWidget& list_;
+};
+
+}  // namespace kadoro

@@ -1,0 +1,18 @@
+// The folder panel as the window's operations see it: the two folders and the source file list.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kadoro {
+
+// Given by whoever puts the window together, so that an operation needs no panel of its own.
+struct PanelFolders {
+    std::function<std::string()> source;
+    std::function<std::string()> destination;
+    std::function<void()> rereadFileList;
+    // The name on disk of the file list's row; without it, the row's text encoded.
+    std::function<std::string(int)> fileNameAt;
+};
+
+}  // namespace kadoro
