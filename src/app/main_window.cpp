@@ -5,6 +5,15 @@
 #include "app/settings_file.h"
 
 namespace kadoro {
+namespace {
+
+PanelFolders FoldersOf(FolderPanel& panel) {
+    return {[&panel] { return panel.SourceFolder(); },
+            [&panel] { return panel.DestinationFolder(); }, [&panel] { panel.RereadFileList(); },
+            [&panel](int row) { return panel.FileNameAt(row); }};
+}
+
+}  // namespace
 
 // The settings file's view of the folder panel.
 class MainWindow::PanelSettings : public SettingsPanel {
@@ -35,10 +44,7 @@ private:
 
 MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath)
     : folders_(form_, boxes),
-      run_(form_, boxes,
-           {[this] { return folders_.SourceFolder(); },
-            [this] { return folders_.DestinationFolder(); }, [this] { folders_.RereadFileList(); },
-            [this](int row) { return folders_.FileNameAt(row); }}),
+      run_(form_, boxes, FoldersOf(folders_)),
       settings_(std::make_unique<PanelSettings>(folders_)) {
     LoadSettings(settingsPath, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
     // The exit buttons write the settings; a file that cannot be written keeps the window open.

@@ -1,0 +1,19 @@
+// The folder panel as the window's operations see it: where they read the source and destination
+// folders and how they re-read the source file list.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kadoro {
+
+// Given by whoever puts the window together (the folder panel's), or by a test.
+struct PanelFolders {
+    std::function<std::string()> source;
+    std::function<std::string()> destination;
+    std::function<void()> rereadFileList;
+    // The name on disk of the file list's row; without it, the row's text encoded.
+    std::function<std::string(int)> fileNameAt;
+};
+
+}  // namespace kadoro
