@@ -45,6 +45,7 @@ private:
 MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath)
     : folders_(form_, boxes),
       run_(form_, boxes, FoldersOf(folders_)),
+      markedFiles_(form_, boxes, FoldersOf(folders_)),
       settings_(std::make_unique<PanelSettings>(folders_)) {
     LoadSettings(settingsPath, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
     // The exit buttons write the settings; a file that cannot be written keeps the window open.

@@ -1,5 +1,5 @@
-// The main window put together: its controls, the folder panel, the conversion run and the
-// settings file.
+// The main window put together: its controls, the folder panel, the conversion run, the marked-file
+// operations and the settings file.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "app/conversion_run.h"
 #include "app/form1.h"
 #include "folders/folder_panel.h"
+#include "viewer/marked_file_operations.h"
 
 namespace kadoro {
 
@@ -28,6 +29,7 @@ private:
     TForm1 form_;
     FolderPanel folders_;
     ConversionRun run_;
+    MarkedFileOperations markedFiles_;
     std::unique_ptr<PanelSettings> settings_;
 };
 
