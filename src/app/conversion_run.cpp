@@ -11,6 +11,7 @@
 
 #include "app/form1.h"
 #include "app/message_boxes.h"
+#include "app/operation_controls.h"
 #include "app/queued_log_sink.h"
 #include "common/system_texts.h"
 
@@ -46,7 +47,7 @@ private:
     std::atomic<bool> posted_{false};
 };
 
-ConversionRun::ConversionRun(TForm1& form, MessageBoxes& boxes, Folders folders)
+ConversionRun::ConversionRun(TForm1& form, MessageBoxes& boxes, PanelFolders folders)
     : form_(form),
       boxes_(boxes),
       folders_(std::move(folders)),
@@ -96,7 +97,7 @@ void ConversionRun::Button2Click() {
                                         [](const FileListEntry& entry) { return entry.selected; });
 
     stop_ = std::stop_source();
-    SetOperationsEnabled(false);
+    SetOperationControlsEnabled(form_, false);
     dialog_ = new QProgressDialog(QString(), QString::fromUtf8("ｷｬﾝｾﾙ"), 0,
                                   static_cast<int>(selected), &form_);
     dialog_->setObjectName(QStringLiteral("ConversionProgress"));
@@ -125,22 +126,11 @@ void ConversionRun::Finish(RunSummary summary) {
     worker_.join();
     log_->ShowPending();
     delete dialog_;
-    SetOperationsEnabled(true);
+    SetOperationControlsEnabled(form_, true);
     form_.LastExt = summary.lastExt;
     if (summary.fileListNeedsReread && folders_.rereadFileList) folders_.rereadFileList();
     boxes_.Inform(&form_, QString::fromUtf8(texts::kConversionFinished));
     emit Finished(summary);
-}
-
-void ConversionRun::SetOperationsEnabled(bool enabled) {
-    // The groups' own controls keep their states and get them back with their group.
-    for (QWidget* widget :
-         {static_cast<QWidget*>(form_.GroupBox1), static_cast<QWidget*>(form_.GroupBox2),
-          static_cast<QWidget*>(form_.GroupBox3), static_cast<QWidget*>(form_.Button1),
-          static_cast<QWidget*>(form_.Button2), static_cast<QWidget*>(form_.CheckBox1),
-          static_cast<QWidget*>(form_.ComboBox1)}) {
-        widget->setEnabled(enabled);
-    }
 }
 
 }  // namespace kadoro

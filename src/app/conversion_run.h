@@ -5,12 +5,12 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
 #include <thread>
 
+#include "app/panel_folders.h"
 #include "convert/run_driver.h"
 
 class QProgressDialog;
@@ -30,17 +30,7 @@ class ConversionRun : public QObject {
     Q_OBJECT
 
 public:
-    // Where the run reads its folders and how it re-reads the source file list: the folder
-    // panel's, given by whoever puts the window together.
-    struct Folders {
-        std::function<std::string()> source;
-        std::function<std::string()> destination;
-        std::function<void()> rereadFileList;
-        // The name on disk of the file list's row; without it, the row's text encoded.
-        std::function<std::string(int)> fileNameAt;
-    };
-
-    ConversionRun(TForm1& form, MessageBoxes& boxes, Folders folders);
+    ConversionRun(TForm1& form, MessageBoxes& boxes, PanelFolders folders);
     ~ConversionRun() override;
 
     void Button2Click();   // start a run
@@ -57,13 +47,12 @@ private:
     class ProgressRelay;
 
     RunRequest MakeRequest() const;
-    void SetOperationsEnabled(bool enabled);
     void ShowProgress(std::size_t number, std::size_t count);
     void Finish(RunSummary summary);
 
     TForm1& form_;
     MessageBoxes& boxes_;
-    Folders folders_;
+    PanelFolders folders_;
     std::unique_ptr<QueuedLogSink> log_;
     std::unique_ptr<ProgressRelay> progress_;
     QPointer<QProgressDialog> dialog_;

@@ -7,53 +7,17 @@
 #include <string>
 
 #include "app/compact_combo_style.h"
+#include "app/control_placement.h"
 #include "app/fonts.h"
 #include "app/log_line_delegate.h"
 #include "convert/naming.h"
 
-// The icons live in this static library; an unreferenced resource object would be dropped by the
-// linker, so the window registers it itself.
-static void InitIconResources() {
-    Q_INIT_RESOURCE(icons);
-}
-
 namespace kadoro {
-namespace {
-
-template <typename Control>
-Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-template <typename Control>
-Control* PlaceWithText(QWidget* parent, const char* name, const char* text, int left, int top,
-                       int width, int height) {
-    auto* control = Place<Control>(parent, name, left, top, width, height);
-    control->setText(QString::fromUtf8(text));
-    return control;
-}
-
-QGroupBox* PlaceGroup(QWidget* parent, const char* name, const char* title, int left, int top,
-                      int width, int height) {
-    auto* group = Place<QGroupBox>(parent, name, left, top, width, height);
-    group->setTitle(QString::fromUtf8(title));
-    return group;
-}
-
-void SetHint(QWidget* control, const char* hint) {
-    control->setToolTip(QString::fromUtf8(hint));
-}
-
-}  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
-    InitIconResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8("Kadoro for Windows 1.2.0 ﾃﾞｼﾞｶﾒ画像ﾌｧｲﾙ整理 by Nuvo"));
     setFont(WindowFont());
@@ -166,12 +130,8 @@ void TForm1::CreateViewerGroup() {
         {&SpeedButton14, "SpeedButton14", 616, 15, "削除", "delete", true},
     };
     for (const FlatButton& flat : flatButtons) {
-        QToolButton* button = Place<QToolButton>(GroupBox3, flat.name, flat.left, flat.top, 25, 25);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setIconSize(QSize(16, 16));
-        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(flat.icon))));
-        SetHint(button, flat.hint);
+        QToolButton* button =
+            PlaceFlatButton(GroupBox3, flat.name, flat.left, flat.top, flat.hint, flat.icon);
         button->setEnabled(flat.enabled);
         *flat.field = button;
     }

@@ -1,19 +1,208 @@
-// The browse-mode toolbar window's frame.
+// The browse-mode toolbar's controls at their places and its handlers.
 #include "app/form2.h"
 
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "app/compact_combo_style.h"
+#include "app/control_placement.h"
 #include "app/fonts.h"
+#include "app/form1.h"
+#include "viewer/viewer_actions.h"
 
 namespace kadoro {
+namespace {
 
-TForm2::TForm2(QWidget* parent)
+// Item i stands for i + 1 seconds. The stored texts keep their typing errors (閣 for 隔).
+const char* const kSlideIntervals[] = {"1秒間隔", "2秒間隔", "3秒間閣", "4秒間閣", "5秒間閣",
+                                       "6秒間閣", "7秒間閣", "8秒間閣", "9秒間閣", "10秒間閣"};
+
+}  // namespace
+
+TForm2::TForm2(TForm1& form1, ViewerActions& actions, QWidget* parent)
     : QWidget(parent,
-              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      form1_(form1),
+      actions_(actions) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString::fromUtf8("LUMOｺﾝﾄﾛｰﾗ - 閲覧ﾓｰﾄﾞ"));
     setFont(WindowFont());
     resize(613, 57);
-    move(0, 0);
+    CreateControls();
     setEnabled(false);  // enabled on the first entry into browse mode
+    move(0, 0);
+    SlideSeconds = 3;
+    ComboBox2->setCurrentIndex(2);
+}
+
+void TForm2::CreateControls() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setFixedHeight(33);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addStretch();
+
+    struct FlatButton {
+        QToolButton** field;
+        const char* name;
+        int left;
+        const char* hint;
+        const char* icon;
+        void (TForm2::*handler)();
+    };
+    const FlatButton flatButtons[] = {
+        {&SpeedButton12, "SpeedButton12", 8, "閉じる", "close", &TForm2::SpeedButton12Click},
+        {&SpeedButton1, "SpeedButton1", 40, "縮小表示", "zoom_out", &TForm2::SpeedButton1Click},
+        {&SpeedButton2, "SpeedButton2", 64, "等倍表示", "zoom_actual", &TForm2::SpeedButton2Click},
+        {&SpeedButton3, "SpeedButton3", 88, "拡大表示", "zoom_in", &TForm2::SpeedButton3Click},
+        {&SpeedButton4, "SpeedButton4", 224, "左回転", "rotate_left", &TForm2::SpeedButton4Click},
+        {&SpeedButton5, "SpeedButton5", 248, "右回転", "rotate_right", &TForm2::SpeedButton5Click},
+        {&SpeedButton8, "SpeedButton8", 280, "先頭に戻る", "first", &TForm2::SpeedButton8Click},
+        {&SpeedButton6, "SpeedButton6", 312, "前の画像", "previous", &TForm2::SpeedButton6Click},
+        {&SpeedButton7, "SpeedButton7", 336, "次の画像", "next", &TForm2::SpeedButton7Click},
+        {&SpeedButton9, "SpeedButton9", 368, "最後に行く", "last", &TForm2::SpeedButton9Click},
+    };
+    for (const FlatButton& flat : flatButtons) {
+        *flat.field = PlaceFlatButton(Panel1, flat.name, flat.left, 4, flat.hint, flat.icon);
+        connect(*flat.field, &QToolButton::clicked, this, flat.handler);
+    }
+
+    Label1 = PlaceWithText<QLabel>(Panel1, "Label1", "拡大率", 120, 10, 40, 13);
+    ComboBox1 = Place<QComboBox>(Panel1, "ComboBox1", 160, 6, 57, 20);
+    SetHint(ComboBox1, "拡大率");
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // The style outlives the combo box: both belong to the window, the combo box's panel first.
+    ComboBox1->setStyle(new CompactComboStyle(12, this));
+    for (int percent = 10; percent <= 200; percent += 10) {
+        ComboBox1->addItem(QStringLiteral("%1%").arg(percent));
+    }
+    ComboBox1->addItem(QStringLiteral("300%"));
+    ComboBox1->addItem(QStringLiteral("400%"));
+    ComboBox1->setCurrentIndex(9);  // "100%"
+    // A choice from the list (or a typed text confirmed with Enter that is an item) zooms; the
+    // code's own changes of the index do not.
+    connect(ComboBox1, &QComboBox::activated, this, &TForm2::ComboBox1Change);
+
+    Label2 = PlaceWithText<QLabel>(Panel1, "Label2", "1/1", 400, 10, 41, 13);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    CheckBox1 = PlaceWithText<QCheckBox>(Panel1, "CheckBox1", "ｽﾗｲﾄﾞｼｮｳ", 446, 8, 73, 17);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
+
+    ComboBox2 = Place<QComboBox>(Panel1, "ComboBox2", 520, 6, 81, 20);
+    ComboBox2->setEditable(true);
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* interval : kSlideIntervals)
+        ComboBox2->addItem(QString::fromUtf8(interval));
+    ComboBox2->setEditText(QString::fromUtf8("3秒間隔"));  // the design text, until an item is set
+    connect(ComboBox2, &QComboBox::activated, this, &TForm2::ComboBox2Change);
+    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, &TForm2::ComboBox2Change);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1OnTime);
+}
+
+void TForm2::Form2OnShow() {
+    Label2->setText(
+        QStringLiteral("%1/%2").arg(form1_.ShownIndex + 1).arg(form1_.FileListBox1->count()));
+    ComboBox1->setCurrentIndex(form1_.ComboBox2->currentIndex());
+    ComboBox1->setEditText(QStringLiteral("%1%").arg(form1_.ZoomPercent));
+}
+
+void TForm2::SpeedButton1Click() {
+    actions_.ZoomOut();
+}
+
+void TForm2::SpeedButton2Click() {
+    actions_.ZoomActual();
+}
+
+void TForm2::SpeedButton3Click() {
+    actions_.ZoomIn();
+}
+
+void TForm2::SpeedButton4Click() {
+    actions_.RotateLeft();
+}
+
+void TForm2::SpeedButton5Click() {
+    actions_.RotateRight();
+}
+
+void TForm2::SpeedButton6Click() {
+    actions_.StepPrevious();
+}
+
+void TForm2::SpeedButton7Click() {
+    actions_.StepNext();
+}
+
+void TForm2::SpeedButton8Click() {
+    form1_.ShownIndex = -2;  // the next step lands on the first entry
+    actions_.StepNext();
+}
+
+void TForm2::SpeedButton9Click() {
+    // The next step from the last but one entry lands on the last.
+    const int count = form1_.FileListBox1->count();
+    form1_.ShownIndex = count > 1 ? count - 2 : -2;
+    actions_.StepNext();
+}
+
+void TForm2::ComboBox1Change() {
+    actions_.ZoomFromToolbar(ComboBox1->currentIndex());
+}
+
+void TForm2::ComboBox2Change() {
+    // A typed text counts as the item it spells, and as no item (0 seconds) otherwise.
+    SlideSeconds = ComboBox2->findText(ComboBox2->currentText(), Qt::MatchExactly) + 1;
+}
+
+void TForm2::CheckBox1Click() {
+    if (!CheckBox1->isChecked()) {
+        Timer1->stop();
+        return;
+    }
+    // The interval is read here only: a new choice applies from the next time the box is ticked.
+    const int interval = SlideSeconds * SlideMillisecondsPerSecond;
+    if (interval > 0) {
+        Timer1->start(interval);
+    } else {
+        Timer1->stop();  // no interval, no advance
+    }
+    actions_.StepNext();
+}
+
+void TForm2::Timer1OnTime() {
+    actions_.StepNext();
+}
+
+void TForm2::EndBrowsing() {
+    actions_.EndBrowseMode();
+    Timer1->stop();  // CheckBox1 stays as it is
+}
+
+void TForm2::SpeedButton12Click() {
+    EndBrowsing();
+    hide();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) Form2OnShow();
+    QWidget::showEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    if (isVisible()) EndBrowsing();
+    QWidget::closeEvent(event);
 }
 
 }  // namespace kadoro

@@ -5,6 +5,15 @@
 #include "app/settings_file.h"
 
 namespace kadoro {
+namespace {
+
+PanelFolders FoldersOf(FolderPanel& panel) {
+    return {[&panel] { return panel.SourceFolder(); },
+            [&panel] { return panel.DestinationFolder(); }, [&panel] { panel.RereadFileList(); },
+            [&panel](int row) { return panel.FileNameAt(row); }};
+}
+
+}  // namespace
 
 // The settings file's view of the folder panel.
 class MainWindow::PanelSettings : public SettingsPanel {
@@ -36,17 +45,15 @@ private:
 MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath, ViewerChannel& channel,
                        Sleeper& sleeper)
     : folders_(form_, boxes),
-      run_(form_, boxes,
-           {[this] { return folders_.SourceFolder(); },
-            [this] { return folders_.DestinationFolder(); }, [this] { folders_.RereadFileList(); },
-            [this](int row) { return folders_.FileNameAt(row); }}),
-      link_(form_, channel, sleeper, boxes, Folders()),
-      navigation_(form_, channel, Folders()),
+      run_(form_, boxes, FoldersOf(folders_)),
+      markedFiles_(form_, boxes, FoldersOf(folders_)),
+      link_(form_, channel, sleeper, boxes, FoldersOf(folders_)),
+      navigation_(form_, channel, FoldersOf(folders_)),
       browse_(form_, channel, navigation_),
       settings_(std::make_unique<PanelSettings>(folders_)) {
     LoadSettings(settingsPath, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
-    // The exit buttons write the settings; a file that cannot be written keeps the window open.
-    // Both end a running viewer first; only the exit buttons write the settings.
+    // The exit buttons end a running viewer, then write the settings; a file that cannot be
+    // written keeps the window open. Any other close only ends the viewer.
     form_.BeforeExit = [this, &boxes, path = std::move(settingsPath)] {
         link_.ShutDownViewer(true);
         return SaveSettings(path, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
@@ -55,11 +62,5 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath, ViewerChan
 }
 
 MainWindow::~MainWindow() = default;
-
-PanelFolders MainWindow::Folders() {
-    return {[this] { return folders_.SourceFolder(); },
-            [this] { return folders_.DestinationFolder(); }, [this] { folders_.RereadFileList(); },
-            [this](int row) { return folders_.FileNameAt(row); }};
-}
 
 }  // namespace kadoro

@@ -1,5 +1,5 @@
-// The main window put together: its controls, the folder panel, the conversion run, the settings
-// file and the viewer remote control.
+// The main window put together: its controls, the folder panel, the conversion run, the marked-file
+// operations, the settings file and the viewer remote control.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "app/panel_folders.h"
 #include "folders/folder_panel.h"
 #include "viewer/browse_mode.h"
+#include "viewer/marked_file_operations.h"
 #include "viewer/viewer_link.h"
 #include "viewer/viewer_navigation.h"
 
@@ -36,12 +37,10 @@ public:
 private:
     class PanelSettings;
 
-    // The folder panel as the window's operations see it.
-    PanelFolders Folders();
-
     TForm1 form_;
     FolderPanel folders_;
     ConversionRun run_;
+    MarkedFileOperations markedFiles_;
     ViewerLink link_;
     ViewerNavigation navigation_;
     BrowseMode browse_;

@@ -16,10 +16,10 @@ void QtMessageBoxes::Inform(QWidget* parent, const QString& text) {
 MessageBoxes::DeleteAnswer QtMessageBoxes::AskDelete(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8("確認"), text, QMessageBox::NoButton,
                     parent);
-    auto* yes = box.addButton(QString::fromUtf8("はい"), QMessageBox::YesRole);
-    auto* no = box.addButton(QString::fromUtf8("いいえ"), QMessageBox::NoRole);
-    auto* all = box.addButton(QString::fromUtf8("すべて"), QMessageBox::YesRole);
+    auto* yes = box.addButton(QString::fromUtf8("はい(&Y)"), QMessageBox::YesRole);
+    auto* no = box.addButton(QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole);
     auto* cancel = box.addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+    auto* all = box.addButton(QString::fromUtf8("すべて(&A)"), QMessageBox::YesRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();

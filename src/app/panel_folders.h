@@ -1,4 +1,5 @@
-// The folder panel as the window's operations see it: the two folders and the source file list.
+// The folder panel as the window's operations see it: where they read the source and destination
+// folders and how they re-read the source file list.
 #pragma once
 
 #include <functional>
@@ -6,7 +7,7 @@
 
 namespace kadoro {
 
-// Given by whoever puts the window together, so that an operation needs no panel of its own.
+// Given by whoever puts the window together (the folder panel's), or by a test.
 struct PanelFolders {
     std::function<std::string()> source;
     std::function<std::string()> destination;

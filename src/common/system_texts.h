@@ -53,6 +53,19 @@ inline constexpr const char* kSourceFolderMissing = "画像ﾌｫﾙﾀﾞ [%s] 
 inline constexpr const char* kDestinationFolderMissing = "保存ﾌｫﾙﾀﾞ [%s] が見つかりません!";
 inline constexpr const char* kSettingsCannotWrite = "%s に書き込めません";
 
+// Copy, move and delete of the marked files of the source list; paths are shown as they stand.
+inline constexpr const char* kMarkedDestination = "→ %s";
+inline constexpr const char* kMarkedCopyFailed = "ｺﾋﾟｰ 失敗!";
+inline constexpr const char* kMarkedCopySeparator = " ";
+inline constexpr const char* kMarkedMoveCopyFailed = " ｺﾋﾟｰ 失敗!";
+inline constexpr const char* kMarkedMoveDeleting = " 削除 [%s]";
+inline constexpr const char* kMarkedDeleting = "削除 [%s]";
+inline constexpr const char* kMarkedDeleteFailed = " 失敗!";
+inline constexpr const char* kMarkedDeleteQuestion = "%sを削除します";
+inline constexpr const char* kCopyFinished = "コピー終了しました.";
+inline constexpr const char* kMoveFinished = "移動終了しました.";
+inline constexpr const char* kDeleteFinished = "削除終了しました.";
+
 // The information report. Labels fill a 21-column field before ": ". The general open error is
 // spelled ファイル, the camera parts' ファィル.
 inline constexpr const char* kReportTitle = "[%s]の情報";

@@ -23,7 +23,8 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-CopyOutcome CopyFileNoOverwrite(const std::string& source, const std::string& target) {
+CopyOutcome CopyFileNoOverwrite(const std::string& source, const std::string& target,
+                                FileIdentity* copiedSource) {
     auto folder = DestinationFolder::Open(FolderOf(target));
     if (!folder) return CopyOutcome::Failed;
     const std::string name(FileNamePart(target));
@@ -59,6 +60,7 @@ CopyOutcome CopyFileNoOverwrite(const std::string& source, const std::string& ta
         folder->Remove(name);
         return CopyOutcome::Failed;
     }
+    if (copiedSource) *copiedSource = copy.source();
     return CopyOutcome::Copied;
 }
 

@@ -17,8 +17,11 @@ enum class CopyOutcome {
 // Copies source to target on its own (a run copies through its pipeline instead). The copy never
 // replaces an existing file, never leaves a partial file under the target name, keeps the
 // source's last-write time and permission bits, fails when the source changes while it is
-// copied, and is durable, name included, before the call returns Copied.
-CopyOutcome CopyFileNoOverwrite(const std::string& source, const std::string& target);
+// copied, and is durable, name included, before the call returns Copied. With copiedSource, a
+// copy that returns Copied also tells the identity the source had while it was copied, for
+// DeleteFileChecked.
+CopyOutcome CopyFileNoOverwrite(const std::string& source, const std::string& target,
+                                FileIdentity* copiedSource = nullptr);
 
 // Flushes the folder's entries (names made, removed or renamed in it) to disk.
 bool FlushFolder(const std::string& folder);

@@ -19,6 +19,7 @@
 #include "common/system_texts.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
+#include "gui/viewer_actions_double.h"
 
 namespace kadoro {
 namespace {
@@ -360,7 +361,8 @@ TEST_F(Form1Test, ExitStopsWhenTheWorkBeforeItFails) {
 
 TEST_F(Form1Test, ToolbarWindowStartsHiddenAndStaysOnTop) {
     TForm1 form1;
-    TForm2 form2;
+    RecordingViewerActions actions(form1);
+    TForm2 form2(form1, actions);
     form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
     EXPECT_FALSE(form2.isVisible());

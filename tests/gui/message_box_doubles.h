@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,17 +12,21 @@
 
 namespace kadoro {
 
-// Records the text of every box, in order, as UTF-8, and answers the delete question with a
-// preset answer.
+// Records the text of every box, in order, as UTF-8, and answers the delete questions with the
+// queued answers in turn, then with a preset answer.
 class RecordingMessageBoxes : public MessageBoxes {
 public:
     void Inform(QWidget*, const QString& text) override { texts.push_back(text.toStdString()); }
     DeleteAnswer AskDelete(QWidget*, const QString& text) override {
         texts.push_back(text.toStdString());
-        return deleteAnswer;
+        if (deleteAnswers.empty()) return deleteAnswer;
+        const DeleteAnswer answer = deleteAnswers.front();
+        deleteAnswers.pop_front();
+        return answer;
     }
 
     std::vector<std::string> texts;
+    std::deque<DeleteAnswer> deleteAnswers;
     DeleteAnswer deleteAnswer = DeleteAnswer::Cancel;
 };
 

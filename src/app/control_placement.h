@@ -1,0 +1,42 @@
+// Placing the windows' controls at their design positions, named as the design names them.
+#pragma once
+
+#include <QGroupBox>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+
+namespace kadoro {
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+template <typename Control>
+Control* PlaceWithText(QWidget* parent, const char* name, const char* text, int left, int top,
+                       int width, int height) {
+    auto* control = Place<Control>(parent, name, left, top, width, height);
+    control->setText(QString::fromUtf8(text));
+    return control;
+}
+
+inline QGroupBox* PlaceGroup(QWidget* parent, const char* name, const char* title, int left,
+                             int top, int width, int height) {
+    auto* group = Place<QGroupBox>(parent, name, left, top, width, height);
+    group->setTitle(QString::fromUtf8(title));
+    return group;
+}
+
+inline void SetHint(QWidget* control, const char* hint) {
+    control->setToolTip(QString::fromUtf8(hint));
+}
+
+// A flat 25×25 image button with a hint and the icon ":/icons/<icon>.svg"; it takes no focus.
+QToolButton* PlaceFlatButton(QWidget* parent, const char* name, int left, int top, const char* hint,
+                             const char* icon);
+
+}  // namespace kadoro

@@ -1,0 +1,12 @@
+// The main window's controls that start operations, switched off while a long one runs on its own
+// thread so that no second one starts meanwhile.
+#pragma once
+
+namespace kadoro {
+
+class TForm1;
+
+// The groups' own controls keep their states and get them back with their group.
+void SetOperationControlsEnabled(TForm1& form, bool enabled);
+
+}  // namespace kadoro

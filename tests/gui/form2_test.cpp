@@ -1,0 +1,320 @@
+// The browse-mode toolbar: its controls at their places, its state after creation, and what each
+// control asks of the main window's viewer operations (recorded by a double here; the real viewer
+// drives it end to end elsewhere).
+#include "app/form2.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "gui/gui_test.h"
+#include "gui/viewer_actions_double.h"
+
+namespace kadoro {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts ItemTexts(const QComboBox& combo) {
+    Texts texts;
+    for (int i = 0; i < combo.count(); ++i)
+        texts.push_back(combo.itemText(i).toStdString());
+    return texts;
+}
+
+class Form2Test : public GuiTest {
+protected:
+    void SetUp() override {
+        form1_ = std::make_unique<TForm1>();
+        actions_ = std::make_unique<RecordingViewerActions>(*form1_);
+        form2_ = std::make_unique<TForm2>(*form1_, *actions_);
+    }
+    void TearDown() override {
+        form2_.reset();
+        form1_.reset();
+        GuiTest::TearDown();
+    }
+
+    // As the entry into browse mode leaves the toolbar: shown and enabled.
+    void EnterBrowseMode() {
+        form2_->setEnabled(true);
+        form2_->show();
+    }
+
+    void FillFileList(int count) {
+        for (int i = 0; i < count; ++i)
+            form1_->FileListBox1->addItem(QStringLiteral("P%1.JPG").arg(i));
+    }
+
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<RecordingViewerActions> actions_;
+    std::unique_ptr<TForm2> form2_;
+};
+
+struct ControlCase {
+    const char* name;
+    int left;
+    int width;
+    const char* hint;     // nullptr: none
+    const char* caption;  // nullptr: no text of its own
+};
+
+void PrintTo(const ControlCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Form2LayoutTest : public Form2Test, public testing::WithParamInterface<ControlCase> {};
+
+TEST_P(Form2LayoutTest, ControlSitsOnThePanelWithItsHintAndCaption) {
+    const ControlCase& c = GetParam();
+    auto* control = form2_->findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget(), form2_->Panel1);
+    EXPECT_EQ(control->x(), c.left);
+    EXPECT_EQ(control->width(), c.width);
+    EXPECT_EQ(control->toolTip().toStdString(), c.hint ? c.hint : "");
+    EXPECT_EQ(control->property("text").toString().toStdString(), c.caption ? c.caption : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel1, Form2LayoutTest,
+    testing::Values(ControlCase{"SpeedButton12", 8, 25, "閉じる", nullptr},
+                    ControlCase{"SpeedButton1", 40, 25, "縮小表示", nullptr},
+                    ControlCase{"SpeedButton2", 64, 25, "等倍表示", nullptr},
+                    ControlCase{"SpeedButton3", 88, 25, "拡大表示", nullptr},
+                    ControlCase{"Label1", 120, 40, nullptr, "拡大率"},
+                    ControlCase{"ComboBox1", 160, 57, "拡大率", nullptr},
+                    ControlCase{"SpeedButton4", 224, 25, "左回転", nullptr},
+                    ControlCase{"SpeedButton5", 248, 25, "右回転", nullptr},
+                    ControlCase{"SpeedButton8", 280, 25, "先頭に戻る", nullptr},
+                    ControlCase{"SpeedButton6", 312, 25, "前の画像", nullptr},
+                    ControlCase{"SpeedButton7", 336, 25, "次の画像", nullptr},
+                    ControlCase{"SpeedButton9", 368, 25, "最後に行く", nullptr},
+                    ControlCase{"Label2", 400, 41, nullptr, "1/1"},
+                    ControlCase{"CheckBox1", 446, 73, nullptr, "ｽﾗｲﾄﾞｼｮｳ"},
+                    ControlCase{"ComboBox2", 520, 81, nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Form2Test, IsCreatedAsAHiddenDisabledToolWindowAtTheTopLeftWithTheShowOff) {
+    EXPECT_EQ(form2_->windowTitle().toStdString(), "LUMOｺﾝﾄﾛｰﾗ - 閲覧ﾓｰﾄﾞ");
+    EXPECT_EQ(form2_->windowType(), Qt::Tool);
+    EXPECT_TRUE(form2_->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form2_->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                                          Qt::WindowSystemMenuHint))
+        << "no border icons";
+    EXPECT_EQ(form2_->size(), QSize(613, 57));
+    EXPECT_EQ(form2_->pos(), QPoint(0, 0));
+    EXPECT_FALSE(form2_->isVisible());
+    EXPECT_FALSE(form2_->isEnabled());
+
+    form2_->setEnabled(true);
+    form2_->show();
+    EXPECT_EQ(form2_->Panel1->geometry(), QRect(0, 0, 613, 33)) << "top-aligned";
+    EXPECT_EQ(form2_->Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    EXPECT_EQ(form2_->SlideSeconds, 3);
+    EXPECT_FALSE(form2_->Timer1->isActive());
+    EXPECT_FALSE(form2_->CheckBox1->isChecked());
+    EXPECT_EQ(ItemTexts(*form2_->ComboBox2),
+              (Texts{"1秒間隔", "2秒間隔", "3秒間閣", "4秒間閣", "5秒間閣", "6秒間閣", "7秒間閣",
+                     "8秒間閣", "9秒間閣", "10秒間閣"}));
+    EXPECT_EQ(form2_->ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(form2_->ComboBox2->currentText().toStdString(), "3秒間閣");
+    EXPECT_EQ(ItemTexts(*form2_->ComboBox1),
+              (Texts{"10%",  "20%",  "30%",  "40%",  "50%",  "60%",  "70%",  "80%",
+                     "90%",  "100%", "110%", "120%", "130%", "140%", "150%", "160%",
+                     "170%", "180%", "190%", "200%", "300%", "400%"}));
+    EXPECT_EQ(form2_->ComboBox1->currentText().toStdString(), "100%");
+    EXPECT_TRUE(actions_->calls.empty());
+}
+
+struct ShowCase {
+    const char* name;
+    int shownIndex;
+    int zoomItem;
+    int zoomPercent;
+    const char* position;
+    const char* zoomText;
+};
+
+void PrintTo(const ShowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Form2ShowTest : public Form2Test, public testing::WithParamInterface<ShowCase> {};
+
+TEST_P(Form2ShowTest, ShowingTakesThePositionAndZoomOfTheMainWindow) {
+    const ShowCase& c = GetParam();
+    FillFileList(3);
+    form1_->ShownIndex = c.shownIndex;
+    form1_->ComboBox2->setCurrentIndex(c.zoomItem);
+    form1_->ZoomPercent = c.zoomPercent;
+    EnterBrowseMode();
+    EXPECT_EQ(form2_->Label2->text().toStdString(), c.position);
+    EXPECT_EQ(form2_->ComboBox1->currentIndex(), c.zoomItem);
+    EXPECT_EQ(form2_->ComboBox1->currentText().toStdString(), c.zoomText);
+    EXPECT_TRUE(actions_->calls.empty()) << "setting the zoom combo is no zoom choice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Form2OnShow, Form2ShowTest,
+                         testing::Values(ShowCase{"Unset", -1, 9, 100, "0/3", "100%"},
+                                         ShowCase{"SecondFileAt150", 1, 14, 150, "2/3", "150%"},
+                                         ShowCase{"RateBetweenItems", 2, 19, 205, "3/3", "205%"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ButtonCase {
+    const char* name;
+    QToolButton* TForm2::*button;
+    const char* call;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Form2ButtonTest : public Form2Test, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(Form2ButtonTest, ClickCallsTheMainWindowsOperation) {
+    EnterBrowseMode();
+    (form2_.get()->*GetParam().button)->click();
+    EXPECT_EQ(actions_->calls, Texts{GetParam().call});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Form2ButtonTest,
+    testing::Values(ButtonCase{"ZoomOut", &TForm2::SpeedButton1, "ZoomOut"},
+                    ButtonCase{"ZoomActual", &TForm2::SpeedButton2, "ZoomActual"},
+                    ButtonCase{"ZoomIn", &TForm2::SpeedButton3, "ZoomIn"},
+                    ButtonCase{"RotateLeft", &TForm2::SpeedButton4, "RotateLeft"},
+                    ButtonCase{"RotateRight", &TForm2::SpeedButton5, "RotateRight"},
+                    ButtonCase{"Previous", &TForm2::SpeedButton6, "StepPrevious"},
+                    ButtonCase{"Next", &TForm2::SpeedButton7, "StepNext"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct JumpCase {
+    const char* name;
+    QToolButton* TForm2::*button;
+    int files;
+    int shownIndexAtStep;
+};
+
+void PrintTo(const JumpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Form2JumpTest : public Form2Test, public testing::WithParamInterface<JumpCase> {};
+
+TEST_P(Form2JumpTest, SetsThePositionThenStepsNext) {
+    const JumpCase& c = GetParam();
+    FillFileList(c.files);
+    form1_->ShownIndex = 1;
+    EnterBrowseMode();
+    (form2_.get()->*c.button)->click();
+    EXPECT_EQ(actions_->calls, Texts{"StepNext"});
+    EXPECT_EQ(actions_->shownIndexAtStep, std::vector<int>{c.shownIndexAtStep});
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLast, Form2JumpTest,
+                         testing::Values(JumpCase{"First", &TForm2::SpeedButton8, 3, -2},
+                                         JumpCase{"LastOfFive", &TForm2::SpeedButton9, 5, 3},
+                                         JumpCase{"LastOfTwo", &TForm2::SpeedButton9, 2, 0},
+                                         JumpCase{"LastOfOne", &TForm2::SpeedButton9, 1, -2},
+                                         JumpCase{"LastOfNone", &TForm2::SpeedButton9, 0, -2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Form2Test, AZoomChosenInTheComboZoomsByItsItem) {
+    EnterBrowseMode();
+    QTest::keyClick(form2_->ComboBox1, Qt::Key_Down);  // 100% → 110%
+    form2_->ComboBox1->lineEdit()->clear();
+    QTest::keyClicks(form2_->ComboBox1->lineEdit(), QStringLiteral("200%"));
+    QTest::keyClick(form2_->ComboBox1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(actions_->calls, (Texts{"ZoomFromToolbar(10)", "ZoomFromToolbar(19)"}));
+    EXPECT_EQ(form2_->ComboBox1->count(), 22) << "a typed rate is no new item";
+}
+
+TEST_F(Form2Test, SlideShowStepsAtOnceThenOnEveryTickUntilUnticked) {
+    FillFileList(5);
+    form2_->SlideMillisecondsPerSecond = 1;
+    EnterBrowseMode();
+
+    form2_->CheckBox1->click();
+    EXPECT_EQ(actions_->calls, Texts{"StepNext"}) << "the first step comes at once";
+    EXPECT_TRUE(form2_->Timer1->isActive());
+    EXPECT_EQ(form2_->Timer1->interval(), 3);
+    ASSERT_TRUE(ProcessEventsUntil([this] { return actions_->calls.size() >= 3; }));
+
+    form2_->CheckBox1->click();
+    EXPECT_FALSE(form2_->Timer1->isActive());
+    const std::size_t steps = actions_->calls.size();
+    QApplication::processEvents();
+    EXPECT_EQ(actions_->calls.size(), steps);
+    EXPECT_EQ(actions_->calls, Texts(steps, "StepNext"));
+}
+
+TEST_F(Form2Test, AnIntervalChosenDuringTheShowAppliesFromTheNextTickingOn) {
+    EnterBrowseMode();
+    form2_->CheckBox1->click();
+    EXPECT_EQ(form2_->Timer1->interval(), 3000);
+
+    QTest::keyClick(form2_->ComboBox2, Qt::Key_Down);
+    QTest::keyClick(form2_->ComboBox2, Qt::Key_Down);
+    EXPECT_EQ(form2_->ComboBox2->currentText().toStdString(), "5秒間閣");
+    EXPECT_EQ(form2_->SlideSeconds, 5);
+    EXPECT_EQ(form2_->Timer1->interval(), 3000) << "the running show keeps its pace";
+
+    form2_->CheckBox1->click();
+    form2_->CheckBox1->click();
+    EXPECT_EQ(form2_->Timer1->interval(), 5000);
+
+    // A typed text that is no item: 0 seconds, one step at once and no ticks.
+    form2_->ComboBox2->lineEdit()->clear();
+    QTest::keyClicks(form2_->ComboBox2->lineEdit(), QStringLiteral("7"));
+    EXPECT_EQ(form2_->SlideSeconds, 0);
+    form2_->CheckBox1->click();
+    form2_->CheckBox1->click();
+    EXPECT_FALSE(form2_->Timer1->isActive());
+    EXPECT_EQ(actions_->calls, Texts(3, "StepNext"));
+}
+
+struct CloseCase {
+    const char* name;
+    void (*close)(TForm2&);
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Form2CloseTest : public Form2Test, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Form2CloseTest, EndsBrowseModeStopsTheShowAndLeavesTheBoxTicked) {
+    form2_->SlideMillisecondsPerSecond = 1;
+    EnterBrowseMode();
+    form2_->CheckBox1->click();
+
+    GetParam().close(*form2_);
+    EXPECT_EQ(actions_->calls, (Texts{"StepNext", "EndBrowseMode"}));
+    EXPECT_FALSE(form2_->isVisible());
+    EXPECT_FALSE(form2_->Timer1->isActive());
+    EXPECT_TRUE(form2_->CheckBox1->isChecked());
+
+    // Back in browse mode the box is still ticked, with no show running until it is ticked anew.
+    form2_->show();
+    EXPECT_TRUE(form2_->CheckBox1->isChecked());
+    EXPECT_FALSE(form2_->Timer1->isActive());
+    form2_->hide();
+    form2_->close();
+    EXPECT_EQ(actions_->calls.size(), 2u) << "closing a hidden toolbar ends nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Close, Form2CloseTest,
+    testing::Values(CloseCase{"CloseButton", [](TForm2& form) { form.SpeedButton12->click(); }},
+                    CloseCase{"WindowManager", [](TForm2& form) { form.close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kadoro
