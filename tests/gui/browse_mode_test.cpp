@@ -1,0 +1,97 @@
+// Browse mode against the real lumo: entering and leaving it, the toolbar's steps and zoom, and
+// the slide show.
+#include "viewer/browse_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/form2.h"
+#include "gui/viewer_window_test.h"
+
+namespace kadoro {
+namespace {
+
+using Macros = std::vector<QByteArray>;
+
+class BrowseModeTest : public ViewerWindowTest {
+protected:
+    TForm2& toolbar() { return window_->browseMode().toolbar(); }
+    int LumoTop() {
+        const std::optional<ViewerWindow> lumo = channel_->FindWindow();
+        if (!lumo) return -1;
+        return channel_->GetWindowRect(*lumo).value_or(WindowRect{-1, -1, -1, -1}).top;
+    }
+};
+
+TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
+    OpenWindowOn({"A.JPG", "B.JPG", "C.JPG"});
+    form().show();
+    Link();
+    form().FileListBox1->setCurrentRow(0);
+    form().SpeedButton9->click();
+    form().SpeedButton4->click();  // 110 %
+    toolbar().ComboBox2->setCurrentIndex(6);
+    toolbar().SlideSeconds = 7;
+
+    form().SpeedButton15->click();
+    EXPECT_TRUE(toolbar().isVisible());
+    EXPECT_TRUE(toolbar().isEnabled());
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(form().BrowseMode);
+    EXPECT_FALSE(form().Timer1->isActive());
+    EXPECT_EQ(toolbar().SlideSeconds, 3);
+    EXPECT_EQ(toolbar().ComboBox2->currentText().toStdString(), "3秒間閣");
+    EXPECT_EQ(toolbar().Label2->text().toStdString(), "1/3");
+    EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "110%");
+    // Lumo's window starts just below the toolbar.
+    EXPECT_TRUE(ProcessEventsUntil([&] { return LumoTop() == toolbar().frameGeometry().height(); }));
+
+    // The toolbar steps and zooms through the main window, and both windows show the result.
+    toolbar().SpeedButton7->click();
+    EXPECT_EQ(toolbar().Label2->text().toStdString(), "2/3");
+    EXPECT_EQ(form().Label2->text().toStdString(), "2/3");
+    toolbar().ComboBox1->setCurrentIndex(19);
+    emit toolbar().ComboBox1->activated(19);
+    EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "200%");
+    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "200%");
+    EXPECT_EQ(form().ZoomPercent, 200);
+
+    toolbar().SpeedButton12->click();
+    EXPECT_FALSE(toolbar().isVisible());
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(form().BrowseMode);
+    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return LumoTop() == 0; }));
+
+    // Back in the main window, its steps no longer touch the hidden toolbar.
+    form().SpeedButton4->click();
+    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "210%");
+    EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "200%");
+
+    EXPECT_EQ(MacrosUpToMarker(1), (Macros{OpenMacro("A.JPG"), "ZoomRate(110)", OpenMacro("B.JPG"),
+                                           "ZoomRate(200)", "ZoomRate(210)"}));
+}
+
+TEST_F(BrowseModeTest, TheSlideShowStepsOnAtItsPaceAndRestsOnTheLastEntry) {
+    OpenWindowOn({"A.JPG", "B.JPG", "C.REL", "D.JPG"});
+    Link();
+    form().FileListBox1->setCurrentRow(0);
+    form().SpeedButton15->click();
+    toolbar().SlideMillisecondsPerSecond = 20;  // three "seconds" are 60 ms
+
+    toolbar().CheckBox1->click();
+    EXPECT_EQ(form().ShownIndex, 0);  // the first step comes at once
+    EXPECT_TRUE(ProcessEventsUntil([&] { return form().ShownIndex == 3; }));
+    // Further ticks at the end change nothing.
+    QTest::qWait(200);
+    EXPECT_EQ(toolbar().Label2->text().toStdString(), "4/4");
+
+    toolbar().SpeedButton12->click();
+    EXPECT_FALSE(toolbar().Timer1->isActive());
+    EXPECT_TRUE(toolbar().CheckBox1->isChecked());
+    EXPECT_EQ(MacrosUpToMarker(1), (Macros{OpenMacro("A.JPG"), OpenMacro("B.JPG"), OpenMacro("D.JPG")}));
+}
+
+}  // namespace
+}  // namespace kadoro

@@ -1,0 +1,214 @@
+// The viewer link against the real lumo: linking and quitting, the failure message, opening the
+// list's files, the window watch and the exit paths.
+#include "viewer/viewer_link.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+
+#include "gui/viewer_window_test.h"
+#include "support/j6i_fixture.h"
+
+namespace kadoro {
+namespace {
+
+using namespace std::chrono_literals;
+using Macros = std::vector<QByteArray>;
+
+const QByteArray kPlaceWindow = "SetWindowPos(0,0,0,500,300,0)";
+
+std::vector<std::string> ListedNames(const QListWidget& list) {
+    std::vector<std::string> names;
+    for (int row = 0; row < list.count(); ++row) names.push_back(list.item(row)->text().toStdString());
+    return names;
+}
+
+bool ViewerControlsEnabled(TForm1& form, bool enabled) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(form.CheckBox4), static_cast<QWidget*>(form.SpeedButton2),
+          static_cast<QWidget*>(form.SpeedButton3), static_cast<QWidget*>(form.SpeedButton4),
+          static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Label2),
+          static_cast<QWidget*>(form.ComboBox2), static_cast<QWidget*>(form.SpeedButton5),
+          static_cast<QWidget*>(form.SpeedButton6), static_cast<QWidget*>(form.SpeedButton7),
+          static_cast<QWidget*>(form.SpeedButton8), static_cast<QWidget*>(form.SpeedButton9),
+          static_cast<QWidget*>(form.SpeedButton10), static_cast<QWidget*>(form.SpeedButton11),
+          static_cast<QWidget*>(form.SpeedButton15)}) {
+        if (control->isEnabled() != enabled) return false;
+    }
+    return true;
+}
+
+class ViewerLinkTest : public ViewerWindowTest {};
+
+TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
+    OpenWindowOn({"A.JPG", "B.J6I", "C.REL", "D.BMP"});
+    form().show();
+    form().ComboBox2->setCurrentIndex(3);
+    Link();
+
+    EXPECT_EQ(MacrosUpToMarker(0), Macros{kPlaceWindow});
+    EXPECT_EQ(sleeper_.pauses, (std::vector<std::chrono::milliseconds>{500ms, 500ms}));
+    ASSERT_EQ(sandbox_.Pids().size(), 1u);
+    EXPECT_FALSE(form().SpeedButton16->isEnabled());
+    EXPECT_TRUE(form().SpeedButton17->isEnabled());
+    EXPECT_TRUE(ViewerControlsEnabled(form(), true));
+    EXPECT_EQ(form().Label2->text().toStdString(), "0/3");
+    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "100%");
+    EXPECT_EQ(form().ZoomPercent, 100);
+    EXPECT_TRUE(form().Timer1->isActive());
+    // The lower right corner of the desktop, 20 pixels above its bottom, 480 pixels high.
+    const WindowRect desktop = channel_->DesktopRect();
+    const QRect outer = form().frameGeometry();
+    EXPECT_EQ(outer.height(), 480);
+    EXPECT_EQ(outer.left() + outer.width(), desktop.right);
+    EXPECT_EQ(outer.top() + outer.height(), desktop.bottom - 20);
+
+    // The viewer's own file mask, then quitting brings the default one back.
+    form().CheckBox4->setChecked(true);
+    EXPECT_EQ(ListedNames(*form().FileListBox1), (std::vector<std::string>{"A.JPG", "B.J6I", "D.BMP"}));
+    const qint64 lumo = sandbox_.Pids().front();
+    form().SpeedButton17->click();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !test::LumoRunning(lumo); }));
+    EXPECT_FALSE(channel_->LinkOpen());
+    EXPECT_FALSE(form().CheckBox4->isChecked());
+    EXPECT_EQ(ListedNames(*form().FileListBox1), (std::vector<std::string>{"A.JPG", "B.J6I", "C.REL"}));
+    EXPECT_TRUE(ViewerControlsEnabled(form(), false));
+    EXPECT_TRUE(form().SpeedButton16->isEnabled());
+    EXPECT_FALSE(form().SpeedButton17->isEnabled());
+    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_TRUE(boxes_.texts.empty());
+}
+
+TEST_F(ViewerLinkTest, AViewerThatCannotBeStartedGivesTheMessageAndLeavesTheWindowUnlinked) {
+    channel_ = std::make_unique<LocalViewerChannel>(QString::fromStdString(source_.Join("no-lumo")));
+    OpenWindowOn({"A.JPG", "B.JPG"});
+    form().show();
+    const int height = form().frameGeometry().height();
+    form().SpeedButton16->click();
+
+    EXPECT_EQ(boxes_.texts, std::vector<std::string>{"LUMOとの通信に失敗しました！"});
+    EXPECT_TRUE(form().SpeedButton16->isEnabled());
+    EXPECT_TRUE(form().SpeedButton17->isEnabled());
+    EXPECT_TRUE(ViewerControlsEnabled(form(), false));
+    // The rest of the connect runs all the same.
+    EXPECT_EQ(form().Label2->text().toStdString(), "0/2");
+    EXPECT_TRUE(form().Timer1->isActive());
+    const QRect outer = form().frameGeometry();
+    EXPECT_EQ(outer.height(), height);
+    EXPECT_EQ(outer.top() + outer.height(), channel_->DesktopRect().bottom - 20);
+}
+
+TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
+    OpenWindowOn({"A.JPG", "B.JPG", "C.REL"});
+    WriteFileBytes(source_.Join("D.J6I"), {});  // too short for its header: the report fails
+    window_->folders().RereadFileList();
+    form().show();
+    Link();
+    QListWidget& list = *form().FileListBox1;
+
+    // The first open after the link places lumo's window again before the file.
+    list.setCurrentRow(1);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+    EXPECT_EQ(form().ShownIndex, 1);
+    EXPECT_FALSE(form().ListBox1->count() == 0);
+    EXPECT_EQ(sleeper_.pauses.size(), 3u);
+
+    // Enter opens too, without the placement; an index file goes to lumo as it is.
+    list.setCurrentRow(2);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(form().ShownIndex, 2);
+
+    // A file whose report fails is not sent and leaves the position alone.
+    list.setCurrentRow(3);
+    form().ShownIndex = 2;
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(form().ShownIndex, 2);
+
+    // With the current entry deselected, nothing happens at all, not even a report.
+    list.item(3)->setSelected(false);
+    form().ListBox1->clear();
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(form().ListBox1->count(), 0);
+
+    EXPECT_EQ(MacrosUpToMarker(1), (Macros{kPlaceWindow, OpenMacro("B.JPG"), OpenMacro("C.REL")}));
+}
+
+TEST_F(ViewerLinkTest, OpeningWhileUnlinkedWritesTheReportOnly) {
+    OpenWindowOn({"A.JPG", "B.JPG"});
+    form().show();
+    form().FileListBox1->setCurrentRow(1);
+    QTest::keyClick(form().FileListBox1, Qt::Key_Return);
+
+    EXPECT_GT(form().ListBox1->count(), 0);
+    EXPECT_EQ(form().ShownIndex, -1);
+    EXPECT_FALSE(channel_->LinkOpen());
+    EXPECT_TRUE(sandbox_.Pids().empty());
+}
+
+TEST_F(ViewerLinkTest, TheWindowWatchKeepsLumoClearOfTheMainWindowExceptInBrowseMode) {
+    OpenWindowOn({"A.JPG"});
+    form().show();
+    Link();
+    const std::optional<ViewerWindow> lumo = channel_->FindWindow();
+    ASSERT_TRUE(lumo);
+    const QRect outer = form().frameGeometry();
+    const int mainBottom = outer.top() + outer.height();
+    const auto rectOfLumo = [&] { return channel_->GetWindowRect(*lumo).value_or(WindowRect{}); };
+
+    // Ending 30 pixels above the main window's bottom edge is still clear.
+    channel_->MoveWindow(*lumo, 10, 20, 300, mainBottom - 50);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().bottom == mainBottom - 30; }));
+    window_->viewerLink().Timer1OnTime();
+    EXPECT_EQ(rectOfLumo().top, 20);
+
+    // One pixel further down and the next tick moves it to the top left corner, cut short.
+    channel_->MoveWindow(*lumo, 10, 20, 300, mainBottom - 49);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().bottom == mainBottom - 29; }));
+    form().BrowseMode = true;
+    window_->viewerLink().Timer1OnTime();
+    EXPECT_EQ(rectOfLumo().top, 20);
+    form().BrowseMode = false;
+    window_->viewerLink().Timer1OnTime();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == 0; }));
+    const WindowRect moved = rectOfLumo();
+    EXPECT_EQ(moved.left, 0);
+    EXPECT_EQ(moved.right, 310);
+    EXPECT_EQ(moved.bottom, mainBottom - 50);
+}
+
+struct ExitCase {
+    const char* name;
+    bool exitButton;
+    bool settingsWritten;
+    bool startButtonEnabledAfter;
+};
+
+class ViewerExitTest : public ViewerWindowTest, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ViewerExitTest, LeavingWithTheLinkUpClosesLumo) {
+    OpenWindowOn({"A.JPG"});
+    form().show();
+    Link();
+    const qint64 lumo = sandbox_.Pids().front();
+
+    if (GetParam().exitButton) {
+        form().SpeedButton1->click();
+    } else {
+        form().close();
+    }
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(channel_->LinkOpen());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !test::LumoRunning(lumo); }));
+    EXPECT_EQ(std::filesystem::exists(config_.Join("KADORO.INI")), GetParam().settingsWritten);
+    EXPECT_EQ(form().SpeedButton16->isEnabled(), GetParam().startButtonEnabledAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, ViewerExitTest,
+                         testing::Values(ExitCase{"ExitButton", true, true, true},
+                                         ExitCase{"CloseBox", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kadoro

@@ -1,0 +1,99 @@
+// The fixture of the window tests that drive the real lumo: the main window over a source folder
+// of small files, a channel to the lumo built with the tests, pauses that take no time, and a
+// sandbox that keeps each test's lumo to itself.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "gui/gui_test.h"
+#include "gui/message_box_doubles.h"
+#include "support/fixture_files.h"
+#include "support/temp_folder.h"
+#include "support/viewer_sandbox.h"
+#include "viewer/local_viewer_channel.h"
+#include "viewer/sleeper.h"
+
+namespace kadoro {
+
+// Records the pauses instead of taking them.
+class RecordingSleeper : public Sleeper {
+public:
+    void Sleep(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
+    std::vector<std::chrono::milliseconds> pauses;
+};
+
+class ViewerWindowTest : public GuiTest {
+protected:
+    void TearDown() override {
+        window_.reset();
+        sandbox_.EndViewers();
+        GuiTest::TearDown();
+    }
+
+    // Writes the files (a few bytes each) into the source folder and opens the window on it.
+    void OpenWindowOn(const std::vector<std::string>& names) {
+        for (const std::string& name : names) WriteFileBytes(source_.Join(name), {'x'});
+        OpenWindow();
+    }
+    void OpenWindow() {
+        window_ = std::make_unique<MainWindow>(boxes_, config_.Join("KADORO.INI"), *channel_,
+                                               sleeper_);
+        ASSERT_TRUE(window_->folders().SetSourceFolder(source_.path()));
+        ASSERT_TRUE(window_->folders().SetDestinationFolder(destination_.path()));
+    }
+
+    TForm1& form() { return window_->form(); }
+
+    // Starts lumo and links to it, as the user does.
+    void Link() {
+        form().SpeedButton16->click();
+        ASSERT_TRUE(channel_->LinkOpen());
+        ASSERT_TRUE(WaitForMacros(1));
+    }
+
+    // Lets lumo's trace catch up until it holds at least count macros.
+    bool WaitForMacros(std::size_t count) {
+        return ProcessEventsUntil([&] { return sandbox_.Macros().size() >= count; });
+    }
+    // The macros lumo received after the first skip of them. Nothing waits for a macro that is
+    // not sent, so a test that expects none sends a marker after it and waits for the marker.
+    std::vector<QByteArray> MacrosAfter(std::size_t skip) {
+        const std::vector<QByteArray> all = sandbox_.Macros();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())), all.end()};
+    }
+    // Sends a marker macro and waits until lumo has it: every macro sent before has arrived.
+    std::vector<QByteArray> MacrosUpToMarker(std::size_t skip) {
+        channel_->Execute("Marker()");
+        ProcessEventsUntil([&] {
+            const std::vector<QByteArray> all = sandbox_.Macros();
+            return !all.empty() && all.back() == "Marker()";
+        });
+        std::vector<QByteArray> macros = MacrosAfter(skip);
+        if (!macros.empty()) macros.pop_back();
+        return macros;
+    }
+
+    QByteArray OpenMacro(const std::string& name) const {
+        return "FileOpen(" + QByteArray::fromStdString(source_.Join(name)) + ")";
+    }
+
+    test::ViewerSandbox sandbox_;
+    test::TempFolder source_;
+    test::TempFolder destination_;
+    test::TempFolder config_;
+    RecordingMessageBoxes boxes_;
+    RecordingSleeper sleeper_;
+    std::unique_ptr<LocalViewerChannel> channel_ =
+        std::make_unique<LocalViewerChannel>(test::LumoProgram());
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace kadoro
