@@ -16,11 +16,6 @@ class ViewerConnection;
 // The program lumo beside this program's executable.
 QString DefaultViewerProgram();
 
-// The argument that asks lumo to serve the channel, and the one added for a start minimised
-// without taking the focus (ViewerShow::MinimizedNoActivate).
-inline constexpr char kViewerLinkArgument[] = "/DDE";
-inline constexpr char kViewerMinimizedArgument[] = "/MINNOACTIVE";
-
 struct ViewerTimeouts {
     // How long one connect keeps trying while a viewer this channel started is still running
     // (a fresh viewer needs a moment before it listens); otherwise a connect is a single try.

@@ -22,6 +22,11 @@ inline constexpr std::size_t kMaxMacroSize = kMaxFramePayload - 1;
 inline constexpr char kViewerService[] = "LUMO";
 inline constexpr char kViewerTopic[] = "System";
 
+// The argument that asks lumo to serve the channel, and the one added for a start minimised
+// without taking the focus (ViewerShow::MinimizedNoActivate).
+inline constexpr char kViewerLinkArgument[] = "/DDE";
+inline constexpr char kViewerMinimizedArgument[] = "/MINNOACTIVE";
+
 enum class MessageKind : std::uint8_t {
     // To the viewer.
     Hello = 0x01,       // service, NUL, topic
