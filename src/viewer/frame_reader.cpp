@@ -12,8 +12,8 @@ bool FrameReader::Append(QByteArrayView bytes) {
     // Never more than one frame's header and body is held: what is appended beyond the frame
     // being completed is cut off as soon as that frame is.
     while (!bytes.isEmpty()) {
-        const qsizetype room = static_cast<qsizetype>(kFrameLengthSize + kMaxFramePayload) -
-                               pending_.size();
+        const qsizetype room =
+            static_cast<qsizetype>(kFrameLengthSize + kMaxFramePayload) - pending_.size();
         const QByteArrayView piece = bytes.first(std::min(room, bytes.size()));
         pending_.append(piece.data(), piece.size());
         bytes = bytes.sliced(piece.size());
@@ -47,8 +47,8 @@ bool FrameReader::TakeFrames() {
             break;
         }
         if (pending_.size() - payloadStart < static_cast<qsizetype>(length)) break;
-        messages_.push_back(Message{static_cast<MessageKind>(kind),
-                                    pending_.mid(payloadStart + 1, length - 1)});
+        messages_.push_back(
+            Message{static_cast<MessageKind>(kind), pending_.mid(payloadStart + 1, length - 1)});
         start = payloadStart + static_cast<qsizetype>(length);
     }
     if (malformed_) {

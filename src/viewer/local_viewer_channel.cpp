@@ -74,8 +74,7 @@ std::optional<WindowRect> LocalViewerChannel::GetWindowRect(ViewerWindow window)
     return RectOf(reply->body);
 }
 
-void LocalViewerChannel::MoveWindow(ViewerWindow window, int left, int top, int width,
-                                    int height) {
+void LocalViewerChannel::MoveWindow(ViewerWindow window, int left, int top, int width, int height) {
     Tell(SetRectFrame(window, left, top, width, height));
 }
 
@@ -88,9 +87,9 @@ void LocalViewerChannel::PostClose(ViewerWindow window) {
 }
 
 WindowRect LocalViewerChannel::DesktopRect() const {
-    const QScreen* screen =
-        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
-                                                                     : nullptr;
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
     if (screen == nullptr) return {};
     const QRect area = screen->geometry();
     return WindowRect{area.left(), area.top(), area.left() + area.width(),
@@ -109,8 +108,7 @@ std::unique_ptr<ViewerConnection> LocalViewerChannel::ConnectLink() {
                 if (reply && reply->kind == MessageKind::HelloAck) return connection;
             }
         }
-        if (!StartedViewerRunning() ||
-            elapsed.elapsed() >= timeouts_.connect.count()) {
+        if (!StartedViewerRunning() || elapsed.elapsed() >= timeouts_.connect.count()) {
             return nullptr;
         }
         std::this_thread::sleep_for(kConnectRetryPause);

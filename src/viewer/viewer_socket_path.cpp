@@ -31,6 +31,9 @@ std::optional<QString> RuntimeFolderRefusal(const QString& folder) {
     if (::lstat(QFile::encodeName(folder).constData(), &facts) != 0) {
         return QStringLiteral("runtime folder %1 cannot be read").arg(folder);
     }
+    if (S_ISLNK(facts.st_mode)) {
+        return QStringLiteral("runtime folder %1 is a symbolic link").arg(folder);
+    }
     if (!S_ISDIR(facts.st_mode)) {
         return QStringLiteral("runtime folder %1 is not a folder").arg(folder);
     }

@@ -46,8 +46,7 @@ LumoWindow::LumoWindow(const TraceWriter& trace)
     refitTimer_.setSingleShot(true);
     refitTimer_.setInterval(0);
     connect(&refitTimer_, &QTimer::timeout, this, [this] { ShowCurrentFile(false); });
-    connect(view_, &ImageView::NewFilePainted, this,
-            [this] { trace_.Write("painted", path_); });
+    connect(view_, &ImageView::NewFilePainted, this, [this] { trace_.Write("painted", path_); });
 }
 
 void LumoWindow::Execute(const QByteArray& macro) {
@@ -153,9 +152,9 @@ void LumoWindow::ShowCurrentFile(bool newFile) {
     if (image.isNull()) {
         trace_.Write("shown", "none " + path_);
         view_->setMinimumSize(0, 0);
-        view_->ShowText(QFileInfo(QFile::decodeName(path_)).fileName() +
-                            QStringLiteral("\ncannot be shown"),
-                        newFile);
+        view_->ShowText(
+            QFileInfo(QFile::decodeName(path_)).fileName() + QStringLiteral("\ncannot be shown"),
+            newFile);
         return;
     }
     trace_.Write("shown", QByteArray::number(image.width()) + 'x' +

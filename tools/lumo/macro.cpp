@@ -42,8 +42,8 @@ Macro ReadSetWindowPos(QByteArrayView argument) {
     if (fields.size() != static_cast<qsizetype>(macro.values.size())) return Unknown{};
     constexpr std::int64_t kIntHold = std::int64_t{std::numeric_limits<int>::max()} + 1;
     for (std::size_t i = 0; i < macro.values.size(); ++i) {
-        const std::optional<std::int64_t> value = Integer(fields[static_cast<qsizetype>(i)],
-                                                          kIntHold);
+        const std::optional<std::int64_t> value =
+            Integer(fields[static_cast<qsizetype>(i)], kIntHold);
         if (!value || *value > std::numeric_limits<int>::max() ||
             *value < std::numeric_limits<int>::min()) {
             return Unknown{};

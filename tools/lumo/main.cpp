@@ -21,11 +21,12 @@ bool HasArgument(const QStringList& arguments, const char* wanted) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The process id goes first, so that whoever started lumo can end it whatever happens next.
+    const kadoro::lumo::TraceWriter trace = kadoro::lumo::TraceWriter::FromEnvironment();
+    trace.Write("pid", QByteArray::number(static_cast<qint64>(::getpid())));
     QApplication application(argc, argv);
     // The X window class (WM_CLASS) is "lumo", "LUMO": the class part comes from here.
     QApplication::setApplicationName(QStringLiteral("LUMO"));
-    const kadoro::lumo::TraceWriter trace = kadoro::lumo::TraceWriter::FromEnvironment();
-    trace.Write("pid", QByteArray::number(static_cast<qint64>(::getpid())));
 
     const QStringList arguments = QApplication::arguments().mid(1);
     kadoro::lumo::LumoWindow window(trace);

@@ -10,8 +10,8 @@ namespace kadoro::lumo {
 
 inline constexpr int kMinZoomPercent = 1;
 inline constexpr int kMaxZoomPercent = 1600;
-// The largest image lumo holds decoded: 40 million pixels, 160 MB at 4 bytes a pixel.
-inline constexpr std::int64_t kMaxShownPixels = 40'000'000;
+// The largest image lumo holds decoded: 16 Mi pixels, 64 MiB at 4 bytes a pixel.
+inline constexpr std::int64_t kMaxShownPixels = 16 * 1024 * 1024;
 
 // A zoom rate as sent (0, negative or absurd ones included) brought into the range lumo shows.
 int ClampZoomPercent(std::int64_t percent);
@@ -20,7 +20,6 @@ int ClampZoomPercent(std::int64_t percent);
 // by quarterTurns, is shrunk to fit viewport keeping its shape (never enlarged); with one it is
 // scaled by that percentage. Either way it holds at most kMaxShownPixels and at least 1 × 1. The
 // result is in the stored orientation, ready for QImageReader::setScaledSize.
-QSize DecodedSize(QSize original, QSize viewport, std::optional<int> zoomPercent,
-                  int quarterTurns);
+QSize DecodedSize(QSize original, QSize viewport, std::optional<int> zoomPercent, int quarterTurns);
 
 }  // namespace kadoro::lumo

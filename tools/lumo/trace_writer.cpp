@@ -22,8 +22,8 @@ void TraceWriter::Write(const QByteArray& tag, const QByteArray& data) const {
     const QByteArray record = EncodeTraceRecord({MonotonicNanoseconds(), tag, data});
     // O_APPEND puts the one write at the end as a whole; a short write of a trace is not
     // worth more than dropping the rest of that record.
-    [[maybe_unused]] const ssize_t written = ::write(fd_.get(), record.constData(),
-                                                     static_cast<size_t>(record.size()));
+    [[maybe_unused]] const ssize_t written =
+        ::write(fd_.get(), record.constData(), static_cast<size_t>(record.size()));
 }
 
 }  // namespace kadoro::lumo
