@@ -35,6 +35,8 @@ public:
     bool StartViewer(ViewerShow show) override;
 
     bool OpenLink() override;
+    // True from a successful OpenLink until CloseLink, even when the viewer has gone meanwhile
+    // (its macros then go nowhere, as the old link's did).
     bool LinkOpen() const override;
     // A macro over kMaxMacroSize is not sent.
     void Execute(const QByteArray& macro) override;

@@ -26,7 +26,7 @@ QByteArray EncodeTraceRecord(const TraceRecord& record) {
     return bytes;
 }
 
-std::vector<TraceRecord> DecodeTraceRecords(QByteArrayView bytes) {
+std::vector<TraceRecord> DecodeTraceRecords(QByteArrayView bytes, qsizetype* consumed) {
     std::vector<TraceRecord> records;
     qsizetype offset = 0;
     while (bytes.size() - offset >= kLengthSize) {
@@ -42,6 +42,7 @@ std::vector<TraceRecord> DecodeTraceRecords(QByteArrayView bytes) {
                                       text.sliced(space + 1).toByteArray()});
         offset += kLengthSize + static_cast<qsizetype>(length);
     }
+    if (consumed != nullptr) *consumed = offset;
     return records;
 }
 

@@ -25,8 +25,8 @@ struct TraceRecord {
 
 QByteArray EncodeTraceRecord(const TraceRecord& record);
 // The whole records in bytes, in order; a cut-off or broken record and all after it are left
-// out.
-std::vector<TraceRecord> DecodeTraceRecords(QByteArrayView bytes);
+// out. consumed, when given, receives how many bytes the records returned took.
+std::vector<TraceRecord> DecodeTraceRecords(QByteArrayView bytes, qsizetype* consumed = nullptr);
 
 std::int64_t MonotonicNanoseconds();
 
