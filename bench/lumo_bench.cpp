@@ -56,8 +56,7 @@ void WritePictures(const QString& folder, int count, int width, int height) {
         QImage picture = base;
         QPainter(&picture).fillRect(0, (i * 37) % height, width, height / 10,
                                     QColor::fromHsv((i * 47) % 360, 160, 200));
-        picture.save(QStringLiteral("%1/P%2.JPG").arg(folder).arg(i, 7, 10, QChar('0')), "JPG",
-                     90);
+        picture.save(QStringLiteral("%1/P%2.JPG").arg(folder).arg(i, 7, 10, QChar('0')), "JPG", 90);
     }
 }
 
@@ -79,15 +78,16 @@ double Milliseconds(std::int64_t nanoseconds) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
-    const QString lumo = argc > 2 ? QString::fromLocal8Bit(argv[2]) : kadoro::DefaultViewerProgram();
+    const QString lumo =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : kadoro::DefaultViewerProgram();
     constexpr int kWidth = 3000;
     constexpr int kHeight = 2000;
 
     QTemporaryDir pictures;
     QTemporaryDir runtime;
     if (!pictures.isValid() || !runtime.isValid()) return 1;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString tracePath = runtime.filePath(QStringLiteral("lumo.trace"));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     qputenv("LUMO_TRACE", QFile::encodeName(tracePath));
@@ -132,9 +132,10 @@ int main(int argc, char** argv) {
 
     std::vector<std::int64_t> sorted = latencies;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("lumo memory (VmRSS): after the first picture %ld KiB, after picture %zu %ld KiB, "
-                "growth %ld KiB\n",
-                firstRss, latencies.size(), lastRss, lastRss - firstRss);
+    std::printf(
+        "lumo memory (VmRSS): after the first picture %ld KiB, after picture %zu %ld KiB, "
+        "growth %ld KiB\n",
+        firstRss, latencies.size(), lastRss, lastRss - firstRss);
     std::printf("FileOpen sent to picture painted, %zu pictures: median %.1f ms, max %.1f ms\n",
                 sorted.size(), Milliseconds(sorted[sorted.size() / 2]),
                 Milliseconds(sorted.back()));

@@ -14,6 +14,10 @@ bool FrameReader::Append(QByteArrayView bytes) {
     while (!bytes.isEmpty()) {
         const qsizetype room =
             static_cast<qsizetype>(kFrameLengthSize + kMaxFramePayload) - pending_.size();
+        if (room <= 0) {  // cannot happen: a full buffer always holds a whole frame
+            malformed_ = true;
+            return false;
+        }
         const QByteArrayView piece = bytes.first(std::min(room, bytes.size()));
         pending_.append(piece.data(), piece.size());
         bytes = bytes.sliced(piece.size());

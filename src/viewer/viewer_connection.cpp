@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QtGlobal>
 
+#include <algorithm>
+
 #include "viewer/viewer_socket_path.h"
 
 namespace kadoro {

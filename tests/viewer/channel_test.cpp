@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include "viewer/lumo_test.h"
@@ -10,6 +11,16 @@ namespace kadoro::test {
 namespace {
 
 using ChannelTest = LumoTest;
+
+// The arguments a running process was started with, after its program.
+QList<QByteArray> ArgumentsOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> arguments = file.read(4096).split('\0');
+    arguments.removeFirst();
+    arguments.removeLast();  // after the last NUL
+    return arguments;
+}
 
 bool SameRect(const WindowRect& a, const WindowRect& b) {
     return std::tie(a.left, a.top, a.right, a.bottom) == std::tie(b.left, b.top, b.right, b.bottom);
@@ -22,7 +33,8 @@ TEST_F(ChannelTest, LinkOpensAfterTheHelloAndCloses) {
     EXPECT_TRUE(WaitForTagged("link", 1));
     channel_.CloseLink();
     EXPECT_FALSE(channel_.LinkOpen());
-    EXPECT_EQ(sandbox_.Pids().size(), 1u);
+    ASSERT_EQ(sandbox_.Pids().size(), 1u);
+    EXPECT_EQ(ArgumentsOf(sandbox_.Pids()[0]), QList<QByteArray>{"/DDE"});
 }
 
 TEST_F(ChannelTest, NothingIsSentWithoutALink) {
@@ -96,7 +108,8 @@ TEST_F(ChannelTest, WindowRequestsWorkWithoutTheLink) {
 
 TEST_F(ChannelTest, OpenLinkStartsTheViewerWhenNoneAnswers) {
     ASSERT_TRUE(channel_.OpenLink());
-    EXPECT_EQ(sandbox_.Pids().size(), 1u);
+    ASSERT_EQ(sandbox_.Pids().size(), 1u);
+    EXPECT_EQ(ArgumentsOf(sandbox_.Pids()[0]), (QList<QByteArray>{"/DDE", "/MINNOACTIVE"}));
     EXPECT_TRUE(channel_.FindWindow());
 }
 
