@@ -33,6 +33,7 @@ bench: build
 	cmake --build $(BUILD_DIR) --target kadoro_folder_panel_bench
 	$(BUILD_DIR)/bin/kadoro_folder_panel_bench
 	bash bench/gui_run.sh
+	bash bench/lumo_bench.sh
 	bash bench/run.sh
 
 clean:

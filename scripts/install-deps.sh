@@ -9,6 +9,7 @@ packages=(
   clang-14 libclang-rt-14-dev   # libFuzzer targets
   util-linux                    # setpriv, for tests that drop root
   qt6-base-dev libqt6svg6       # the window, and its SVG icons
+  qt6-image-formats-plugins     # lumo shows TIFF, WebP and the other formats beyond Qt's own
   libsimpleini-dev              # the settings file
   fonts-ipafont-gothic          # the window's Japanese fonts
   xvfb xauth                    # running the window without a display (screenshots)

@@ -1,0 +1,37 @@
+// Encoding test pictures with Qt.
+#include "support/picture_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <stdexcept>
+
+#include "support/j6i_fixture.h"
+
+namespace kadoro::test {
+
+Bytes EncodedJpeg(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 255 / width, y * 255 / height, 96);
+    }
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG")) throw std::runtime_error("JPEG encoding failed");
+    return Bytes(encoded.begin(), encoded.end());
+}
+
+Bytes J6iWithJpeg(int width, int height, std::size_t gap) {
+    J6iFixture fixture;
+    fixture.totalSize = fixture.headerSize + gap;  // the header and the zero bytes of the gap
+    Bytes bytes = MakeJ6iBytes(fixture);
+    std::fill(bytes.begin() + 144, bytes.end(), 0);
+    const Bytes jpeg = EncodedJpeg(width, height);
+    bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
+    return bytes;
+}
+
+}  // namespace kadoro::test

@@ -1,0 +1,14 @@
+// Pictures encoded in code, for the tests that have lumo show them.
+#pragma once
+
+#include "support/fixture_files.h"
+
+namespace kadoro::test {
+
+// A JPEG of width × height: a colour gradient, so that it compresses like a photograph.
+Bytes EncodedJpeg(int width, int height);
+
+// A .J6I file whose JPEG data (EncodedJpeg) starts gap bytes after its header's end.
+Bytes J6iWithJpeg(int width, int height, std::size_t gap = 0);
+
+}  // namespace kadoro::test
