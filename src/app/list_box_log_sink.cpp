@@ -5,6 +5,10 @@
 
 namespace kadoro {
 
+void ScrollLogToEnd(QListWidget& log) {
+    if (log.count() > 0) log.scrollToItem(log.item(log.count() - 1), QAbstractItemView::PositionAtTop);
+}
+
 void ListBoxLogSink::Clear() {
     list_.clear();
 }
@@ -14,7 +18,7 @@ void ListBoxLogSink::AppendLine(const std::string& line) {
 }
 
 void ListBoxLogSink::ScrollToEnd() {
-    list_.scrollToBottom();
+    ScrollLogToEnd(list_);
 }
 
 }  // namespace kadoro

@@ -7,6 +7,9 @@ class QListWidget;
 
 namespace kadoro {
 
+// Scrolls the log so that its last line is the top line, as far as the list can scroll.
+void ScrollLogToEnd(QListWidget& log);
+
 class ListBoxLogSink : public LogSink {
 public:
     explicit ListBoxLogSink(QListWidget& list) : list_(list) {}

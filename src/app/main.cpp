@@ -3,11 +3,12 @@
 
 #include "app/fonts.h"
 #include "app/form1.h"
-#include "app/form2.h"
 #include "app/kadoro_application.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/settings_file.h"
+#include "viewer/local_viewer_channel.h"
+#include "viewer/sleeper.h"
 
 int main(int argc, char** argv) {
     kadoro::QtMessageBoxes boxes;
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
     kadoro::InstallFontSubstitutions();
     kadoro::KadoroApplication::setFont(kadoro::WindowFont());
     try {
-        kadoro::MainWindow form1(boxes, kadoro::SettingsFilePath());
-        kadoro::TForm2 form2;  // the browse-mode toolbar, hidden until browse mode
+        kadoro::LocalViewerChannel viewer;
+        kadoro::ThreadSleeper sleeper;
+        // The browse-mode toolbar is created with the window, hidden until browse mode.
+        kadoro::MainWindow form1(boxes, kadoro::SettingsFilePath(), viewer, sleeper);
         form1.form().show();
         kadoro::KadoroApplication::exec();
     } catch (const std::exception& error) {

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "app/list_box_log_sink.h"
+
 namespace kadoro {
 namespace {
 
@@ -73,10 +75,7 @@ void QueuedLogSink::ShowPending() {
         }
     }
     addLines();
-    // The last line as the top line, as far as the list can scroll.
-    if (scroll && list_.count() > 0) {
-        list_.scrollToItem(list_.item(list_.count() - 1), QAbstractItemView::PositionAtTop);
-    }
+    if (scroll) ScrollLogToEnd(list_);
 }
 
 }  // namespace kadoro

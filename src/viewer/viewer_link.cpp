@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/list_box_log_sink.h"
 #include "app/message_boxes.h"
 #include "platform/path_text.h"
 #include "viewer/entry_report.h"
@@ -141,7 +142,7 @@ void ViewerLink::FileListBox1OnDblClick() {
         channel_.Execute(FileOpenMacro(path));
         form_.ShownIndex = row;
     }
-    form_.ListBox1->scrollToBottom();
+    ScrollLogToEnd(*form_.ListBox1);
 }
 
 bool ViewerLink::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,8 @@
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/temp_folder.h"
+#include "viewer/local_viewer_channel.h"
+#include "viewer/sleeper.h"
 
 namespace kadoro {
 namespace {
@@ -36,13 +38,16 @@ protected:
     std::string photos_ = folder_.MakeFolder("photos");
     std::string settings_ = folder_.Join("config/kadoro/KADORO.INI");
     RecordingMessageBoxes boxes_;
+    // These tests never start the viewer.
+    LocalViewerChannel viewer_;
+    ThreadSleeper sleeper_;
 };
 
 TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem) {
     WriteSettings("[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
                   "\ndir_to=" + photos_ + "\nformat=5\n");
     {
-        MainWindow window(boxes_, settings_);
+        MainWindow window(boxes_, settings_, viewer_, sleeper_);
         EXPECT_TRUE(window.form().CheckBox5->isChecked());
         EXPECT_EQ(window.folders().SourceFolder(), cards_);
         EXPECT_EQ(window.folders().DestinationFolder(), photos_);
@@ -60,7 +65,7 @@ TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem
 
 TEST_F(MainWindowTest, TheCloseBoxWritesNothing) {
     {
-        MainWindow window(boxes_, settings_);
+        MainWindow window(boxes_, settings_, viewer_, sleeper_);
         window.form().CheckBox5->setChecked(true);
         window.form().show();
         window.form().close();
@@ -71,7 +76,7 @@ TEST_F(MainWindowTest, TheCloseBoxWritesNothing) {
 TEST_F(MainWindowTest, ARunConvertsTheSelectedFilesOfThePanelsFoldersAndRereadsTheList) {
     test::WriteJ6iFile(cards_ + "/P0000001.J6I");
     test::WriteJ6iFile(cards_ + "/P0000002.J6I");
-    MainWindow window(boxes_, settings_);
+    MainWindow window(boxes_, settings_, viewer_, sleeper_);
     ASSERT_TRUE(window.folders().SetSourceFolder(cards_));
     ASSERT_TRUE(window.folders().SetDestinationFolder(photos_));
     TForm1& form = window.form();

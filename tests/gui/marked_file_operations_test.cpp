@@ -16,6 +16,8 @@
 #include "platform/fault_injection.h"
 #include "support/fixture_files.h"
 #include "support/temp_folder.h"
+#include "viewer/local_viewer_channel.h"
+#include "viewer/sleeper.h"
 
 namespace kadoro {
 namespace {
@@ -45,7 +47,7 @@ protected:
             test::WriteFileBytes(Source(name), ContentOf(name));
             test::SetLastWriteTime(Source(name), kShotTime);
         }
-        window_ = std::make_unique<MainWindow>(boxes_, settings_);
+        window_ = std::make_unique<MainWindow>(boxes_, settings_, viewer_, sleeper_);
         ASSERT_TRUE(window_->folders().SetSourceFolder(cards_));
         ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
         ASSERT_EQ(ListTexts(), names);
@@ -97,6 +99,9 @@ protected:
     std::string photos_ = folder_.MakeFolder("photos");
     std::string settings_ = folder_.Join("config/KADORO.INI");
     RecordingMessageBoxes boxes_;
+    // The operations work without the viewer; these tests never start it.
+    LocalViewerChannel viewer_;
+    ThreadSleeper sleeper_;
     std::unique_ptr<MainWindow> window_;
 };
 

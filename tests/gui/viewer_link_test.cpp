@@ -102,7 +102,7 @@ TEST_F(ViewerLinkTest, AViewerThatCannotBeStartedGivesTheMessageAndLeavesTheWind
 
 TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
     OpenWindowOn({"A.JPG", "B.JPG", "C.REL"});
-    WriteFileBytes(source_.Join("D.J6I"), {});  // too short for its header: the report fails
+    test::WriteFileBytes(source_.Join("D.J6I"), {});  // too short for its header: the report fails
     window_->folders().RereadFileList();
     form().show();
     Link();
@@ -110,7 +110,9 @@ TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
 
     // The first open after the link places lumo's window again before the file.
     list.setCurrentRow(1);
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+    const QPoint entry = list.visualItemRect(list.item(1)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, entry);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, entry);
     EXPECT_EQ(form().ShownIndex, 1);
     EXPECT_FALSE(form().ListBox1->count() == 0);
     EXPECT_EQ(sleeper_.pauses.size(), 3u);

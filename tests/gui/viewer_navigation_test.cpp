@@ -113,7 +113,7 @@ TEST_F(ViewerNavigationTest, AStepScrollsTheEntryToTheTopAndKeepsTheMarksAndTheC
     EXPECT_FALSE(list.item(21)->isSelected());
     // The report of the shown file is in the log.
     ASSERT_GT(form().ListBox1->count(), 0);
-    EXPECT_NE(form().ListBox1->item(0)->text().indexOf(QStringLiteral("F21.JPG")), -1);
+    EXPECT_TRUE(form().ListBox1->item(0)->text().contains(list.item(21)->text()));
 }
 
 struct ZoomCase {

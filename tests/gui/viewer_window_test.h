@@ -40,7 +40,7 @@ protected:
 
     // Writes the files (a few bytes each) into the source folder and opens the window on it.
     void OpenWindowOn(const std::vector<std::string>& names) {
-        for (const std::string& name : names) WriteFileBytes(source_.Join(name), {'x'});
+        for (const std::string& name : names) test::WriteFileBytes(source_.Join(name), {'x'});
         OpenWindow();
     }
     void OpenWindow() {
