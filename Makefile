@@ -34,6 +34,7 @@ bench: build
 	$(BUILD_DIR)/bin/kadoro_folder_panel_bench
 	bash bench/gui_run.sh
 	bash bench/lumo_bench.sh
+	bash bench/viewer_step.sh
 	bash bench/run.sh
 
 clean:

@@ -3,9 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -14,66 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "lumo_support/bench_pictures.h"
+#include "lumo_support/trace_follower.h"
 #include "trace_record.h"
 #include "viewer/local_viewer_channel.h"
 
-namespace {
-
+using kadoro::bench::Milliseconds;
+using kadoro::bench::ResidentKilobytes;
+using kadoro::bench::TraceFollower;
 using kadoro::lumo::TraceRecord;
-
-// Reads the records lumo appends to its trace as they come.
-class TraceFollower {
-public:
-    explicit TraceFollower(const QString& path) : file_(path) {}
-
-    std::vector<TraceRecord> Next() {
-        if (!file_.isOpen() && !file_.open(QIODevice::ReadOnly)) return {};
-        pending_ += file_.readAll();
-        qsizetype consumed = 0;
-        std::vector<TraceRecord> records = kadoro::lumo::DecodeTraceRecords(pending_, &consumed);
-        pending_.remove(0, consumed);
-        return records;
-    }
-
-private:
-    QFile file_;
-    QByteArray pending_;
-};
-
-// Photographs stand-ins: a gradient with grain, so that they compress and decode like photos,
-// and a band that differs from file to file.
-void WritePictures(const QString& folder, int count, int width, int height) {
-    QImage base(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(1997);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(base.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int grain = static_cast<int>(random.bounded(24));
-            line[x] = qRgb(x * 200 / width + grain, y * 200 / height + grain, 80 + grain);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        QImage picture = base;
-        QPainter(&picture).fillRect(0, (i * 37) % height, width, height / 10,
-                                    QColor::fromHsv((i * 47) % 360, 160, 200));
-        picture.save(QStringLiteral("%1/P%2.JPG").arg(folder).arg(i, 7, 10, QChar('0')), "JPG", 90);
-    }
-}
-
-long ResidentKilobytes(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
-double Milliseconds(std::int64_t nanoseconds) {
-    return static_cast<double>(nanoseconds) / 1e6;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -94,7 +40,7 @@ int main(int argc, char** argv) {
 
     std::printf("lumo bench: writing %d JPEGs of %d x %d...\n", count, kWidth, kHeight);
     std::fflush(stdout);
-    WritePictures(pictures.path(), count, kWidth, kHeight);
+    kadoro::bench::WritePictures(pictures.path(), count, kWidth, kHeight);
 
     kadoro::LocalViewerChannel channel(lumo);
     if (!channel.StartViewer(kadoro::ViewerShow::Normal) || !channel.OpenLink()) {

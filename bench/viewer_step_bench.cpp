@@ -1,0 +1,95 @@
+// From a click on the main window's "次の画像" to the picture painted in lumo, stepping through
+// many large JPEGs: the whole path of a step (the report, the macro, lumo's decode and paint).
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/main_window.h"
+#include "app/message_boxes.h"
+#include "lumo_support/bench_pictures.h"
+#include "lumo_support/trace_follower.h"
+#include "platform/path_text.h"
+#include "trace_record.h"
+#include "viewer/local_viewer_channel.h"
+#include "viewer/sleeper.h"
+
+using kadoro::bench::Milliseconds;
+using kadoro::lumo::TraceRecord;
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+    const QString lumo =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : kadoro::DefaultViewerProgram();
+    constexpr int kWidth = 3000;
+    constexpr int kHeight = 2000;
+
+    QTemporaryDir pictures;
+    QTemporaryDir runtime;
+    QTemporaryDir config;
+    if (!pictures.isValid() || !runtime.isValid() || !config.isValid()) return 1;
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString tracePath = runtime.filePath(QStringLiteral("lumo.trace"));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("LUMO_TRACE", QFile::encodeName(tracePath));
+
+    std::printf("viewer step bench: writing %d JPEGs of %d x %d...\n", count, kWidth, kHeight);
+    std::fflush(stdout);
+    kadoro::bench::WritePictures(pictures.path(), count, kWidth, kHeight);
+
+    kadoro::QtMessageBoxes boxes;
+    kadoro::LocalViewerChannel channel(lumo);
+    kadoro::ThreadSleeper sleeper;
+    kadoro::MainWindow window(boxes, QFile::encodeName(config.filePath("KADORO.INI")).toStdString(),
+                              channel, sleeper);
+    kadoro::TForm1& form = window.form();
+    const std::string source = QFile::encodeName(pictures.path()).toStdString();
+    if (!window.folders().SetSourceFolder(source)) return 1;
+    form.show();
+    form.SpeedButton16->click();
+    if (!channel.LinkOpen()) {
+        std::fprintf(stderr, "viewer step bench: cannot start and link %s\n", qPrintable(lumo));
+        return 1;
+    }
+    form.FileListBox1->setCurrentRow(0);
+
+    kadoro::bench::TraceFollower trace(tracePath);
+    std::vector<std::int64_t> latencies;
+    for (int row = 0; row < form.FileListBox1->count(); ++row) {
+        const QByteArray path = QByteArray::fromStdString(
+            kadoro::JoinFolderPath(source, window.folders().FileNameAt(row)));
+        const std::int64_t clicked = kadoro::lumo::MonotonicNanoseconds();
+        form.SpeedButton9->click();
+        std::int64_t painted = 0;
+        while (painted == 0) {
+            QApplication::processEvents();
+            for (const TraceRecord& record : trace.Next()) {
+                if (record.tag == "painted" && record.data == path) painted = record.monotonicNs;
+            }
+            if (painted == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (kadoro::lumo::MonotonicNanoseconds() - clicked > 30'000'000'000) {
+                std::fprintf(stderr, "viewer step bench: %s was not painted\n", path.constData());
+                return 1;
+            }
+        }
+        latencies.push_back(painted - clicked);
+    }
+    form.SpeedButton17->click();
+
+    std::sort(latencies.begin(), latencies.end());
+    const auto at = [&](double share) {
+        return Milliseconds(latencies[static_cast<std::size_t>(share * (latencies.size() - 1))]);
+    };
+    std::printf("click on 次の画像 to picture painted in lumo, %zu pictures of %d x %d: "
+                "median %.1f ms, 95th percentile %.1f ms, max %.1f ms\n",
+                latencies.size(), kWidth, kHeight, at(0.5), at(0.95), at(1.0));
+    return 0;
+}
