@@ -29,7 +29,9 @@ TForm2::TForm2(TForm1& form1, ViewerActions& actions, QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString::fromUtf8("LUMOｺﾝﾄﾛｰﾗ - 閲覧ﾓｰﾄﾞ"));
     setFont(WindowFont());
-    resize(613, 57);
+    // The design's outer 613 x 57 is a small-caption, sizeable tool frame around the 33-pixel
+    // panel; here the window manager draws the frame, so the client area is the panel itself.
+    resize(605, 33);
     CreateControls();
     setEnabled(false);  // enabled on the first entry into browse mode
     move(0, 0);

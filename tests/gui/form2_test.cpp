@@ -105,14 +105,14 @@ TEST_F(Form2Test, IsCreatedAsAHiddenDisabledToolWindowAtTheTopLeftWithTheShowOff
     EXPECT_FALSE(form2_->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
                                           Qt::WindowSystemMenuHint))
         << "no border icons";
-    EXPECT_EQ(form2_->size(), QSize(613, 57));
+    EXPECT_EQ(form2_->size(), QSize(605, 33)) << "the design's outer 613 x 57 without its frame";
     EXPECT_EQ(form2_->pos(), QPoint(0, 0));
     EXPECT_FALSE(form2_->isVisible());
     EXPECT_FALSE(form2_->isEnabled());
 
     form2_->setEnabled(true);
     form2_->show();
-    EXPECT_EQ(form2_->Panel1->geometry(), QRect(0, 0, 613, 33)) << "top-aligned";
+    EXPECT_EQ(form2_->Panel1->geometry(), QRect(0, 0, 605, 33)) << "top-aligned";
     EXPECT_EQ(form2_->Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
     EXPECT_EQ(form2_->SlideSeconds, 3);
