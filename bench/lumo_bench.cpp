@@ -6,9 +6,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "lumo_support/bench_pictures.h"
@@ -30,13 +28,8 @@ int main(int argc, char** argv) {
     constexpr int kHeight = 2000;
 
     QTemporaryDir pictures;
-    QTemporaryDir runtime;
+    kadoro::bench::BenchRuntime runtime;
     if (!pictures.isValid() || !runtime.isValid()) return 1;
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString tracePath = runtime.filePath(QStringLiteral("lumo.trace"));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    qputenv("LUMO_TRACE", QFile::encodeName(tracePath));
 
     std::printf("lumo bench: writing %d JPEGs of %d x %d...\n", count, kWidth, kHeight);
     std::fflush(stdout);
@@ -47,7 +40,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumo bench: cannot start and link %s\n", qPrintable(lumo));
         return 1;
     }
-    TraceFollower trace(tracePath);
+    TraceFollower trace(runtime.tracePath());
     qint64 pid = 0;
     std::vector<std::int64_t> latencies;
     long firstRss = -1;
@@ -56,17 +49,13 @@ int main(int argc, char** argv) {
         const QByteArray path = QFile::encodeName(pictures.filePath(name));
         const std::int64_t sent = kadoro::lumo::MonotonicNanoseconds();
         channel.Execute("FileOpen(" + path + ")");
-        std::int64_t painted = 0;
-        while (painted == 0) {
-            for (const TraceRecord& record : trace.Next()) {
+        const std::int64_t painted =
+            kadoro::bench::WaitForPainted(trace, path, {}, [&](const TraceRecord& record) {
                 if (record.tag == "pid") pid = record.data.toLongLong();
-                if (record.tag == "painted" && record.data == path) painted = record.monotonicNs;
-            }
-            if (painted == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (kadoro::lumo::MonotonicNanoseconds() - sent > 30'000'000'000) {
-                std::fprintf(stderr, "lumo bench: %s was not painted\n", path.constData());
-                return 1;
-            }
+            });
+        if (painted == 0) {
+            std::fprintf(stderr, "lumo bench: %s was not painted\n", path.constData());
+            return 1;
         }
         latencies.push_back(painted - sent);
         if (firstRss < 0) firstRss = ResidentKilobytes(pid);

@@ -5,9 +5,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "app/form1.h"
@@ -21,7 +19,6 @@
 #include "viewer/sleeper.h"
 
 using kadoro::bench::Milliseconds;
-using kadoro::lumo::TraceRecord;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -32,14 +29,9 @@ int main(int argc, char** argv) {
     constexpr int kHeight = 2000;
 
     QTemporaryDir pictures;
-    QTemporaryDir runtime;
     QTemporaryDir config;
-    if (!pictures.isValid() || !runtime.isValid() || !config.isValid()) return 1;
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString tracePath = runtime.filePath(QStringLiteral("lumo.trace"));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    qputenv("LUMO_TRACE", QFile::encodeName(tracePath));
+    kadoro::bench::BenchRuntime runtime;
+    if (!pictures.isValid() || !config.isValid() || !runtime.isValid()) return 1;
 
     std::printf("viewer step bench: writing %d JPEGs of %d x %d...\n", count, kWidth, kHeight);
     std::fflush(stdout);
@@ -61,24 +53,18 @@ int main(int argc, char** argv) {
     }
     form.FileListBox1->setCurrentRow(0);
 
-    kadoro::bench::TraceFollower trace(tracePath);
+    kadoro::bench::TraceFollower trace(runtime.tracePath());
     std::vector<std::int64_t> latencies;
     for (int row = 0; row < form.FileListBox1->count(); ++row) {
         const QByteArray path = QByteArray::fromStdString(
             kadoro::JoinFolderPath(source, window.folders().FileNameAt(row)));
         const std::int64_t clicked = kadoro::lumo::MonotonicNanoseconds();
         form.SpeedButton9->click();
-        std::int64_t painted = 0;
-        while (painted == 0) {
-            QApplication::processEvents();
-            for (const TraceRecord& record : trace.Next()) {
-                if (record.tag == "painted" && record.data == path) painted = record.monotonicNs;
-            }
-            if (painted == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (kadoro::lumo::MonotonicNanoseconds() - clicked > 30'000'000'000) {
-                std::fprintf(stderr, "viewer step bench: %s was not painted\n", path.constData());
-                return 1;
-            }
+        const std::int64_t painted =
+            kadoro::bench::WaitForPainted(trace, path, [] { QApplication::processEvents(); });
+        if (painted == 0) {
+            std::fprintf(stderr, "viewer step bench: %s was not painted\n", path.constData());
+            return 1;
         }
         latencies.push_back(painted - clicked);
     }
