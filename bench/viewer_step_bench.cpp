@@ -70,12 +70,14 @@ int main(int argc, char** argv) {
     }
     form.SpeedButton17->click();
 
+    // The first step also loads lumo's JPEG decoder; the others show the steady pace.
+    const double first = Milliseconds(latencies.front());
     std::sort(latencies.begin(), latencies.end());
     const auto at = [&](double share) {
         return Milliseconds(latencies[static_cast<std::size_t>(share * (latencies.size() - 1))]);
     };
     std::printf("click on 次の画像 to picture painted in lumo, %zu pictures of %d x %d: "
-                "median %.1f ms, 95th percentile %.1f ms, max %.1f ms\n",
-                latencies.size(), kWidth, kHeight, at(0.5), at(0.95), at(1.0));
+                "first %.1f ms, median %.1f ms, 95th percentile %.1f ms, max %.1f ms\n",
+                latencies.size(), kWidth, kHeight, first, at(0.5), at(0.95), at(1.0));
     return 0;
 }
