@@ -34,14 +34,14 @@ public:
     // button comes back only when enableStart is set (the exit buttons); the close box leaves
     // it as it is.
     void ShutDownViewer(bool enableStart);
-    // The controls that work only with the link up, switched as one group.
-    void SetViewerControlsEnabled(bool enabled);
 
 protected:
     // OnKeyDown1: Enter in the file list opens the current file and goes no further.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls that work only with the link up, switched as one group.
+    void SetViewerControlsEnabled(bool enabled);
     void PlaceMainWindowAtLowerRight();
 
     TForm1& form_;

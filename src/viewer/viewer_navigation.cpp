@@ -123,8 +123,8 @@ void ViewerNavigation::RevealEntry(int index) {
 
 void ViewerNavigation::ComboBox2Change(int itemIndex) {
     // A typed text that names no item leaves the rate as it was.
-    if (ZoomTableValue(itemIndex) == 0) return;
-    SetZoom(ZoomTableValue(itemIndex));
+    const int percent = ZoomTableValue(itemIndex);
+    if (percent != 0) SetZoom(percent);
 }
 
 void ViewerNavigation::SpeedButton2Click() {
