@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 
     ClosingBoxCounter boxes;
     kadoro::ConversionRun run(form, boxes,
-                              {[&] { return source; }, [&] { return destination; }, [] {}, {}});
+                              {[&] { return source; }, [&] { return destination; }, [] {}});
     // The window's own event loop, as the program runs it, until the run's closing box.
     QEventLoop loop;
     QObject::connect(&run, &kadoro::ConversionRun::Finished, &loop, &QEventLoop::quit);

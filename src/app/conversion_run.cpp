@@ -1,7 +1,6 @@
 // The main window's conversion run on a thread of its own.
 #include "app/conversion_run.h"
 
-#include <QFile>
 #include <QMetaObject>
 #include <QProgressDialog>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "app/operation_controls.h"
 #include "app/queued_log_sink.h"
 #include "common/system_texts.h"
+#include "folders/file_list_items.h"
 
 namespace kadoro {
 
@@ -81,9 +81,7 @@ RunRequest ConversionRun::MakeRequest() const {
     request.files.reserve(static_cast<std::size_t>(list.count()));
     for (int row = 0; row < list.count(); ++row) {
         const QListWidgetItem* item = list.item(row);
-        std::string name = folders_.fileNameAt ? folders_.fileNameAt(row)
-                                               : QFile::encodeName(item->text()).toStdString();
-        request.files.push_back({std::move(name), item->isSelected()});
+        request.files.push_back({FileNameOfItem(*item), item->isSelected()});
     }
     request.options.schemeIndex = form_.ComboBox1->currentIndex();
     request.options.deleteSource = form_.CheckBox1->isChecked();

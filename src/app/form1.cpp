@@ -11,6 +11,7 @@
 #include "app/fonts.h"
 #include "app/log_line_delegate.h"
 #include "convert/naming.h"
+#include "viewer/zoom_table.h"
 
 namespace kadoro {
 
@@ -143,12 +144,7 @@ void TForm1::CreateViewerGroup() {
     ComboBox2->setEditable(true);
     // The style outlives the combo box: both belong to the window, the combo box's group first.
     ComboBox2->setStyle(new CompactComboStyle(12, this));
-    for (int percent = 10; percent <= 200; percent += 10) {
-        ComboBox2->addItem(QStringLiteral("%1%").arg(percent));
-    }
-    ComboBox2->addItem(QStringLiteral("300%"));
-    ComboBox2->addItem(QStringLiteral("400%"));
-    ComboBox2->setCurrentIndex(9);  // "100%"
+    FillZoomItems(*ComboBox2);
     ComboBox2->setEnabled(false);
     Label2 = PlaceWithText<QLabel>(GroupBox3, "Label2", "1/1", 312, 24, 41, 13);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -88,7 +88,11 @@ public:
     // Fields.
     std::string LastExt;
     int ZoomPercent = 100;
-    int ShownIndex = -1;  // -1 unset, -2 restart at the first entry
+    // The entry shown in the viewer. Unset, the next step lands on the list's current item;
+    // restart, it lands on the first entry.
+    static constexpr int kShownIndexUnset = -1;
+    static constexpr int kShownIndexRestart = -2;
+    int ShownIndex = kShownIndexUnset;
     bool ViewerPlaced = false;
     bool BrowseMode = false;
 

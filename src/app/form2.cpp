@@ -10,7 +10,9 @@
 #include "app/control_placement.h"
 #include "app/fonts.h"
 #include "app/form1.h"
+#include "viewer/position_text.h"
 #include "viewer/viewer_actions.h"
+#include "viewer/zoom_table.h"
 
 namespace kadoro {
 namespace {
@@ -82,12 +84,7 @@ void TForm2::CreateControls() {
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     // The style outlives the combo box: both belong to the window, the combo box's panel first.
     ComboBox1->setStyle(new CompactComboStyle(12, this));
-    for (int percent = 10; percent <= 200; percent += 10) {
-        ComboBox1->addItem(QStringLiteral("%1%").arg(percent));
-    }
-    ComboBox1->addItem(QStringLiteral("300%"));
-    ComboBox1->addItem(QStringLiteral("400%"));
-    ComboBox1->setCurrentIndex(9);  // "100%"
+    FillZoomItems(*ComboBox1);
     // A choice from the list (or a typed text confirmed with Enter that is an item) zooms; the
     // code's own changes of the index do not.
     connect(ComboBox1, &QComboBox::activated, this, &TForm2::ComboBox1Change);
@@ -113,10 +110,9 @@ void TForm2::CreateControls() {
 }
 
 void TForm2::Form2OnShow() {
-    Label2->setText(
-        QStringLiteral("%1/%2").arg(form1_.ShownIndex + 1).arg(form1_.FileListBox1->count()));
+    Label2->setText(PositionText(form1_.ShownIndex, form1_.FileListBox1->count()));
     ComboBox1->setCurrentIndex(form1_.ComboBox2->currentIndex());
-    ComboBox1->setEditText(QStringLiteral("%1%").arg(form1_.ZoomPercent));
+    ComboBox1->setEditText(PercentText(form1_.ZoomPercent));
 }
 
 void TForm2::SpeedButton1Click() {
@@ -148,14 +144,14 @@ void TForm2::SpeedButton7Click() {
 }
 
 void TForm2::SpeedButton8Click() {
-    form1_.ShownIndex = -2;  // the next step lands on the first entry
+    form1_.ShownIndex = TForm1::kShownIndexRestart;
     actions_.StepNext();
 }
 
 void TForm2::SpeedButton9Click() {
     // The next step from the last but one entry lands on the last.
     const int count = form1_.FileListBox1->count();
-    form1_.ShownIndex = count > 1 ? count - 2 : -2;
+    form1_.ShownIndex = count > 1 ? count - 2 : TForm1::kShownIndexRestart;
     actions_.StepNext();
 }
 

@@ -9,8 +9,7 @@ namespace {
 
 PanelFolders FoldersOf(FolderPanel& panel) {
     return {[&panel] { return panel.SourceFolder(); },
-            [&panel] { return panel.DestinationFolder(); }, [&panel] { panel.RereadFileList(); },
-            [&panel](int row) { return panel.FileNameAt(row); }};
+            [&panel] { return panel.DestinationFolder(); }, [&panel] { panel.RereadFileList(); }};
 }
 
 }  // namespace

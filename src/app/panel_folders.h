@@ -12,8 +12,6 @@ struct PanelFolders {
     std::function<std::string()> source;
     std::function<std::string()> destination;
     std::function<void()> rereadFileList;
-    // The name on disk of the file list's row; without it, the row's text encoded.
-    std::function<std::string(int)> fileNameAt;
 };
 
 }  // namespace kadoro

@@ -148,10 +148,10 @@ void FolderPanel::DriveComboBox1Change() {
     ChangeDrive(destination_);
 }
 void FolderPanel::OnChangeDlb2() {
-    form_.ShownIndex = -1;
+    form_.ShownIndex = TForm1::kShownIndexUnset;
 }
 void FolderPanel::FileListBox1OnChange() {
-    form_.ShownIndex = -1;
+    form_.ShownIndex = TForm1::kShownIndexUnset;
 }
 
 void FolderPanel::CheckBox4Click() {

@@ -3,14 +3,13 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
-#include "viewer/position_text.h"
 #include "viewer/viewer_channel.h"
 #include "viewer/viewer_navigation.h"
+#include "viewer/zoom_table.h"
 
 namespace kadoro {
 namespace {
 
-constexpr int kHundredPercentItem = 9;
 constexpr int kThreeSecondsItem = 2;
 
 }  // namespace
@@ -47,9 +46,8 @@ void BrowseMode::SpeedButton15Click() {
 
     toolbar.SlideSeconds = 3;
     toolbar.ComboBox2->setCurrentIndex(kThreeSecondsItem);
-    toolbar.Label2->setText(PositionText(form_.ShownIndex, form_.FileListBox1->count()));
-    toolbar.ComboBox1->setCurrentIndex(form_.ComboBox2->currentIndex());
-    toolbar.ComboBox1->setEditText(QStringLiteral("%1%").arg(form_.ZoomPercent));
+    // The position label and the zoom combo take the main window's again, as on showing.
+    toolbar.Form2OnShow();
 }
 
 void BrowseMode::EndBrowseMode() {
@@ -85,9 +83,8 @@ void BrowseMode::RotateRight() {
 }
 
 void BrowseMode::ZoomFromToolbar(int itemIndex) {
-    // A typed text that names no item leaves the rate as it was.
-    const int percent = ZoomTableValue(itemIndex);
-    if (percent != 0) navigation_.SetZoom(percent);
+    // The same as a choice in the main window's zoom combo; both combos show the rate.
+    navigation_.ComboBox2Change(itemIndex);
 }
 
 }  // namespace kadoro

@@ -1,13 +1,16 @@
 // Entry paths and their reports.
 #include "viewer/entry_report.h"
 
+#include <QListWidget>
+
 #include "app/list_box_log_sink.h"
+#include "folders/file_list_items.h"
 #include "platform/path_text.h"
 
 namespace kadoro {
 
-std::string EntryPath(const PanelFolders& folders, int row) {
-    return JoinFolderPath(folders.source(), folders.fileNameAt(row));
+std::string EntryPath(const std::string& sourceFolder, const QListWidget& fileList, int row) {
+    return JoinFolderPath(sourceFolder, FileNameOfItem(*fileList.item(row)));
 }
 
 FileInfoResult ReportFile(QListWidget& log, const std::string& path) {

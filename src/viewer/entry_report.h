@@ -3,15 +3,14 @@
 
 #include <string>
 
-#include "app/panel_folders.h"
 #include "report/file_info_report.h"
 
 class QListWidget;
 
 namespace kadoro {
 
-// The entry's file name joined to the source folder.
-std::string EntryPath(const PanelFolders& folders, int row);
+// The name of the file list's row joined to the folder it lists.
+std::string EntryPath(const std::string& sourceFolder, const QListWidget& fileList, int row);
 
 // Empties the log and writes the report of the file at path into it.
 FileInfoResult ReportFile(QListWidget& log, const std::string& path);

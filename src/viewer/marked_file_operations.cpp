@@ -13,6 +13,7 @@
 #include "app/queued_log_sink.h"
 #include "common/format_text.h"
 #include "common/system_texts.h"
+#include "folders/file_list_items.h"
 #include "platform/file_operations.h"
 #include "platform/path_text.h"
 
@@ -96,14 +97,9 @@ MarkedFileOperations::~MarkedFileOperations() {
     }
 }
 
-std::string MarkedFileOperations::NameAt(int row) const {
-    if (folders_.fileNameAt) return folders_.fileNameAt(row);
-    return QFile::encodeName(form_.FileListBox1->item(row)->text()).toStdString();
-}
-
 void MarkedFileOperations::SpeedButton11Click() {
     QListWidget& list = *form_.FileListBox1;
-    const int row = form_.ShownIndex == -1 ? list.currentRow() : form_.ShownIndex;
+    const int row = form_.ShownIndex == TForm1::kShownIndexUnset ? list.currentRow() : form_.ShownIndex;
     if (row < 0 || row >= list.count()) return;
     QListWidgetItem* item = list.item(row);
     item->setSelected(!item->isSelected());
@@ -129,7 +125,7 @@ void MarkedFileOperations::StartTransfer(Transfer transfer) {
         TransferEntry& entry = entries[static_cast<std::size_t>(row)];
         entry.marked = list.item(row)->isSelected();
         if (!entry.marked) continue;
-        const std::string name = NameAt(row);
+        const std::string name = FileNameOfItem(*list.item(row));
         entry.source = JoinFolderPath(source, name);
         entry.target = JoinFolderPath(destination, name);
         entry.sourceShown = Shown(entry.source);
@@ -167,7 +163,7 @@ void MarkedFileOperations::SpeedButton14Click() {
     // The count is read again for every entry.
     for (int row = 0; row < list.count(); ++row) {
         if (list.item(row)->isSelected()) {
-            const std::string path = JoinFolderPath(source, NameAt(row));
+            const std::string path = JoinFolderPath(source, FileNameOfItem(*list.item(row)));
             const std::string shown = Shown(path);
             bool remove = true;
             if (!deleteAll) {

@@ -46,7 +46,6 @@ public:
 private:
     enum class Transfer { Copy, Move };
 
-    std::string NameAt(int row) const;
     void StartTransfer(Transfer transfer);
     void FinishTransfer(Transfer transfer);
 

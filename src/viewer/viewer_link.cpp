@@ -17,6 +17,7 @@
 #include "viewer/sleeper.h"
 #include "viewer/viewer_channel.h"
 #include "viewer/viewer_macros.h"
+#include "viewer/zoom_table.h"
 
 namespace kadoro {
 namespace {
@@ -72,10 +73,10 @@ void ViewerLink::SpeedButton16Click() {
         form_.SpeedButton16->setEnabled(true);
     }
 
-    form_.ShownIndex = -1;
+    form_.ShownIndex = TForm1::kShownIndexUnset;
     PlaceMainWindowAtLowerRight();
     form_.ZoomPercent = 100;
-    form_.ComboBox2->setCurrentIndex(9);
+    form_.ComboBox2->setCurrentIndex(kHundredPercentItem);
     form_.Timer1->start();
     form_.Label2->setText(PositionText(form_.ShownIndex, form_.FileListBox1->count()));
 }
@@ -131,7 +132,7 @@ void ViewerLink::FileListBox1OnDblClick() {
     const int row = form_.FileListBox1->currentRow();
     if (row < 0 || form_.FileListBox1->selectedItems().isEmpty()) return;
 
-    const std::string path = EntryPath(folders_, row);
+    const std::string path = EntryPath(folders_.source(), *form_.FileListBox1, row);
     if (ReportFile(*form_.ListBox1, path) >= FileInfoResult::CannotOpen) return;
 
     if (Linked()) {

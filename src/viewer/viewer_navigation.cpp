@@ -7,29 +7,21 @@
 #include <string>
 
 #include "app/form1.h"
+#include "folders/file_list_items.h"
 #include "platform/path_text.h"
 #include "viewer/entry_report.h"
 #include "viewer/position_text.h"
 #include "viewer/viewer_channel.h"
 #include "viewer/viewer_macros.h"
+#include "viewer/zoom_table.h"
 
 namespace kadoro {
 namespace {
 
-constexpr int kUnset = -1;    // the next step lands on the list's current item
-constexpr int kRestart = -2;  // the next step lands on the first entry
-
-QString PercentText(int percent) {
-    return QStringLiteral("%1%").arg(percent);
-}
+constexpr int kUnset = TForm1::kShownIndexUnset;
+constexpr int kRestart = TForm1::kShownIndexRestart;
 
 }  // namespace
-
-int ZoomTableValue(int itemIndex) {
-    if (itemIndex < 0 || itemIndex >= kZoomItemCount) return 0;
-    if (itemIndex < 20) return 10 * (itemIndex + 1);
-    return itemIndex == 20 ? 300 : 400;
-}
 
 ViewerNavigation::ViewerNavigation(TForm1& form, ViewerChannel& channel, PanelFolders folders)
     : QObject(&form), form_(form), channel_(channel), folders_(std::move(folders)) {
@@ -97,7 +89,8 @@ bool ViewerNavigation::MovePosition(Direction direction) {
     // At an end of the list the position rests on the index file with nothing shown.
     do {
         if (!MoveOnce(direction, count)) return false;
-        form_.LastExt = UpperCasedExtension(folders_.fileNameAt(form_.ShownIndex));
+        form_.LastExt =
+            UpperCasedExtension(FileNameOfItem(*form_.FileListBox1->item(form_.ShownIndex)));
     } while (form_.LastExt == ".REL");
     return true;
 }
@@ -106,7 +99,7 @@ void ViewerNavigation::Step(Direction direction) {
     if (!MovePosition(direction)) return;
     const int index = form_.ShownIndex;
     RevealEntry(index);
-    const std::string path = EntryPath(folders_, index);
+    const std::string path = EntryPath(folders_.source(), *form_.FileListBox1, index);
     // A file that cannot be read still gets its error lines and still goes to the viewer.
     ReportFile(*form_.ListBox1, path);
     channel_.Execute(FileOpenMacro(path));

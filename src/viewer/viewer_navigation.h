@@ -13,11 +13,6 @@ namespace kadoro {
 class TForm1;
 class ViewerChannel;
 
-// The zoom table shared by both zoom combos: 10 % to 200 % by tens, then 300 % and 400 %.
-inline constexpr int kZoomItemCount = 22;
-// The rate of a zoom combo's item; 0 for an index outside the table.
-int ZoomTableValue(int itemIndex);
-
 class ViewerNavigation : public QObject {
     Q_OBJECT
 

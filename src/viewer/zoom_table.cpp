@@ -1,0 +1,24 @@
+// The zoom table's rates and texts.
+#include "viewer/zoom_table.h"
+
+#include <QComboBox>
+
+namespace kadoro {
+
+int ZoomTableValue(int itemIndex) {
+    if (itemIndex < 0 || itemIndex >= kZoomItemCount) return 0;
+    if (itemIndex < 20) return 10 * (itemIndex + 1);
+    return itemIndex == 20 ? 300 : 400;
+}
+
+void FillZoomItems(QComboBox& combo) {
+    for (int item = 0; item < kZoomItemCount; ++item)
+        combo.addItem(PercentText(ZoomTableValue(item)));
+    combo.setCurrentIndex(kHundredPercentItem);
+}
+
+QString PercentText(int percent) {
+    return QStringLiteral("%1%").arg(percent);
+}
+
+}  // namespace kadoro
