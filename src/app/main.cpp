@@ -7,10 +7,12 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/settings_file.h"
+#include "platform/open_file_limit.h"
 #include "viewer/local_viewer_channel.h"
 #include "viewer/sleeper.h"
 
 int main(int argc, char** argv) {
+    kadoro::RaiseOpenFileLimit();
     kadoro::QtMessageBoxes boxes;
     kadoro::KadoroApplication application(argc, argv, boxes);
     kadoro::InstallFontSubstitutions();

@@ -109,10 +109,21 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
     for (const std::string& name : names)
         request.files.push_back({name, true});
 
-    PrintingLogSink log;
-    const RunSummary summary = RunConversion(request, log, nullptr, interrupts.token());
+    // The run stops on Ctrl+C and when its log cannot be written.
+    std::stop_source runStop;
+    const std::stop_callback forwardInterrupt(interrupts.token(),
+                                              [&runStop] { runStop.request_stop(); });
+    PrintingLogSink log(runStop);
+    const RunSummary summary = RunConversion(request, log, nullptr, runStop.get_token());
     log.AppendLine(texts::kConversionFinished);
-    std::fflush(stdout);
+    if (!log.Finish()) {
+        std::fprintf(stderr,
+                     "kadoro-cli convert: the log could not be written to standard output; "
+                     "stopped after %zu of %zu files, every copy made is complete and no source "
+                     "was deleted without its copy\n",
+                     summary.finished, summary.selected);
+        return kExitIoError;
+    }
     if (summary.stopped) {
         std::fprintf(stderr,
                      "kadoro-cli convert: stopped after %zu of %zu files; every copy made is "

@@ -9,6 +9,8 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 64;
 // convert: the source folder exists but its files cannot be listed.
 inline constexpr int kExitNoInput = 66;
+// convert: the log could not be written to standard output; the run stopped safely.
+inline constexpr int kExitIoError = 74;
 // convert stopped by a signal: 128 + its number, as shells report it (130 for Ctrl+C).
 inline constexpr int kExitSignalBase = 128;
 

@@ -7,6 +7,7 @@
 #include "cli/exit_codes.h"
 #include "cli/info_command.h"
 #include "convert/naming.h"
+#include "platform/open_file_limit.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ void PrintUsage(std::FILE* stream) {
     std::fprintf(stream,
                  "  --delete    delete each source file once its copy is safely on disk\n\n"
                  "Exit status of convert: 0 all converted, 1 some file failed, 64 usage error,\n"
-                 "66 source folder cannot be read, 130 stopped by Ctrl+C (the files done so far\n"
-                 "stay done; nothing is left half-copied).\n"
+                 "66 source folder cannot be read, 74 the log could not be written (the run\n"
+                 "stopped), 130 stopped by Ctrl+C (the files done so far stay done; nothing is\n"
+                 "left half-copied).\n"
                  "Exit status of info: 0 report complete, 1 REL index, 2 no camera data,\n"
                  "3 cannot open, 4 J6I header short, 64 usage error.\n");
 }
@@ -37,6 +39,7 @@ void PrintUsage(std::FILE* stream) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kadoro::RaiseOpenFileLimit();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         PrintUsage(stderr);

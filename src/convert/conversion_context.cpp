@@ -44,6 +44,9 @@ std::optional<CopySettlement> ConversionContext::Commit(StagedForCommit copy) {
     pending.folder = std::move(copy.folder);
     pending.staged = std::move(copy.staged);
     pending.targetName = std::move(copy.targetName);
+    pending.baseName = std::move(copy.baseName);
+    pending.kind = copy.kind;
+    pending.counter = copy.counter;
     pending.sourcePath = std::move(copy.sourcePath);
     pending.deleteSource = deleteSource;
     pending.chain = log.CurrentChain();
@@ -83,7 +86,7 @@ void ConversionContext::Apply(const SettledCopy& settled) {
         pendingNames.DeletionSettled(*copy.sourceNameInDestination);
         if (settled.sourceDeleted) freeNames.Forget();
     }
-    log.SettleCopy(settled.id, settled.settlement);
+    log.SettleCopy(settled.id, settled.settlement, settled.placedName);
 }
 
 }  // namespace kadoro

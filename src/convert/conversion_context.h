@@ -28,6 +28,9 @@ struct StagedForCommit {
     std::shared_ptr<const DestinationFolder> folder;
     std::string targetPath;  // the name found free, in the destination folder
     std::string targetName;
+    std::string baseName;  // the name before the collision rule, and its suffix number
+    FileKind kind = FileKind::J6i;
+    int counter = 0;
     std::string sourcePath;
     CopySlotLines lines;
     // The source's path spelled in the destination folder, when it lies there and is deleted.

@@ -28,7 +28,7 @@ void CopyPipeline::Submit(PendingCopy copy) {
     if (pace_ == CommitPace::EachCopy) {
         std::vector<PendingCopy> group;
         group.push_back(std::move(copy));
-        auto settled = CommitGroup(group, brokenChains_);
+        auto settled = CommitGroup(group, commitState_);
         const std::lock_guard lock(mutex_);
         settled_.insert(settled_.end(), settled.begin(), settled.end());
         return;
@@ -76,7 +76,7 @@ void CopyPipeline::CommitLoop(std::stop_token stop) {
         if (!queue_.empty()) oldestQueued_ = std::chrono::steady_clock::now();
 
         lock.unlock();
-        auto settled = CommitGroup(group, brokenChains_);
+        auto settled = CommitGroup(group, commitState_);
         lock.lock();
         settled_.insert(settled_.end(), settled.begin(), settled.end());
         inFlight_ -= group.size();

@@ -49,8 +49,8 @@ private:
     std::vector<SettledCopy> settled_;
     std::size_t inFlight_ = 0;
     std::size_t urgentWaiters_ = 0;
-    std::unordered_set<CopyChain> brokenChains_;  // the committer's own
-    std::jthread committer_;                      // last: it stops and joins first
+    CommitState commitState_;  // the committer's own
+    std::jthread committer_;   // last: it stops and joins first
 };
 
 }  // namespace kadoro

@@ -11,18 +11,29 @@ namespace kadoro {
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request) {
     const FreeName target = FindFreeName(request.destinationFolder, request.baseName, request.kind,
                                          &context.freeNames, &context.pendingNames);
-    context.log.AppendLine(FormatText(texts::kNewName, target.name.c_str()));
 
     StagedForCommit copy;
     copy.folder = context.DestinationFor(request.destinationFolder);
-    const StageResult staging =
-        copy.folder ? copy.folder->Stage(request.sourcePath, target.name, copy.staged)
-                    : StageResult::Failed;
+    StageResult staging = StageResult::Failed;
+    if (copy.folder) {
+        staging = copy.folder->Stage(request.sourcePath, target.name, copy.staged);
+        if (staging == StageResult::OutOfDescriptors) {
+            // Every staged copy holds a descriptor: committing them gives them back.
+            context.SettleCopies(true);
+            staging = copy.folder->Stage(request.sourcePath, target.name, copy.staged);
+        }
+    }
     if (staging != StageResult::Staged) {
+        context.log.AppendLine(FormatText(texts::kNewName, target.name.c_str()));
         context.log.AppendLine(request.copyErrorLine);
         return CopyStepResult::CopyFailed;
     }
 
+    // "新名[...]" is written when the copy settles, with the name it got in the end.
+    copy.lines.newName = target.name;
+    copy.baseName = request.baseName;
+    copy.kind = request.kind;
+    copy.counter = target.counter;
     copy.targetPath = target.path;
     copy.targetName = target.name;
     copy.sourcePath = request.sourcePath;

@@ -24,8 +24,9 @@ struct CopyStepRequest {
     std::string copyErrorLine;  // the converter's own wording of a failed copy
 };
 
-// Finds a free name, logs "新名[...]" and stages the copy. The copy is committed (made durable
-// under its name, and its source deleted when the run asks for it) with the context's pace:
+// Finds a free name and stages the copy; "新名[...]" is logged with the name the copy gets. The
+// copy is committed (made durable under its name, and its source deleted when the run asks for
+// it) with the context's pace:
 // before the call returns, or with its group, when the run settles it and writes its lines. A
 // failed copy logs the converter's copy error line and leaves the source alone; a refused
 // deletion logs "削除[...]" and "削除失敗" and keeps the copy. Done from a grouped run means

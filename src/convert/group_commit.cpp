@@ -12,14 +12,16 @@ namespace {
 
 class GroupCommit {
 public:
-    GroupCommit(std::vector<PendingCopy>& group, std::unordered_set<CopyChain>& brokenChains)
+    GroupCommit(std::vector<PendingCopy>& group, CommitState& state)
         : group_(group),
-          brokenChains_(brokenChains),
-          brokenBefore_(brokenChains),
+          state_(state),
+          brokenBefore_(state.brokenChains),
           settled_(group.size()),
           placed_(group.size()) {
-        for (std::size_t i = 0; i < group_.size(); ++i)
+        for (std::size_t i = 0; i < group_.size(); ++i) {
             settled_[i].id = group_[i].id;
+            settled_[i].placedName = group_[i].targetName;
+        }
     }
 
     std::vector<SettledCopy> Run() {
@@ -29,8 +31,11 @@ public:
             FailEveryOpenCopy();
             return settled_;
         }
+        FailCopiesNotWrittenBack();
         PlaceInOrder();
-        if (AnyPlaced() && !folder.FlushEntries()) {
+        // The names, and what the file system needs to keep the files behind them (their link
+        // counts, written with the file where there is no journal), before any source goes.
+        if (!folder.MakePlacementDurable(Unsettled())) {
             FailEveryOpenCopy();
             return settled_;
         }
@@ -55,7 +60,7 @@ private:
         done_.insert(i);
         const CopyChain chain = group_[i].chain;
         if (settlement == CopySettlement::Committed || chain == kNoChain) return;
-        brokenChains_.insert(chain);
+        state_.brokenChains.insert(chain);
         const auto [failed, first] = firstFailure_.emplace(chain, i);
         if (!first) failed->second = std::min(failed->second, i);
     }
@@ -98,6 +103,35 @@ private:
         }
     }
 
+    // A copy whose own file reports a failed write-back is not on disk, whatever the flush of
+    // the whole file system said.
+    void FailCopiesNotWrittenBack() {
+        for (std::size_t i = 0; i < group_.size(); ++i) {
+            if (IsOpen(i) && !group_[i].folder->ConfirmWrittenBack(group_[i].staged)) {
+                FailOrWithdraw(i);
+            }
+        }
+    }
+
+    // Places the copy under its reserved name or, when another process took that name since it
+    // was found free, under the next free suffix; never over anything.
+    PlaceResult PlaceAtFreeName(PendingCopy& copy) {
+        // Names are tried one by one; this many taken in a row means something else is wrong.
+        constexpr int kMostTries = 100000;
+        const std::string basePath = copy.folder->path() + '/' + copy.baseName;
+        for (int tries = 0;; ++tries) {
+            const PlaceResult result = copy.folder->Place(copy.staged, copy.targetName);
+            if (result != PlaceResult::TargetExists || copy.baseName.empty() ||
+                tries == kMostTries) {
+                return result;
+            }
+            int& next = state_.nextCounters[basePath];
+            copy.counter = std::max(copy.counter + 1, next);
+            next = copy.counter + 1;
+            copy.targetName = CandidateName(copy.baseName, copy.counter, copy.kind);
+        }
+    }
+
     void PlaceInOrder() {
         for (std::size_t i = 0; i < group_.size(); ++i) {
             if (!IsOpen(i)) continue;
@@ -106,20 +140,13 @@ private:
                 continue;
             }
             PendingCopy& copy = group_[i];
-            if (copy.folder->Place(copy.staged, copy.targetName) == PlaceResult::Placed) {
+            if (PlaceAtFreeName(copy) == PlaceResult::Placed) {
                 placed_[i] = true;
+                settled_[i].placedName = copy.targetName;
             } else {
-                // A name taken behind the run's back since it was found free: never replaced.
-                Undo(i, CopySettlement::CopyFailed);
+                FailOrWithdraw(i);
             }
         }
-    }
-
-    bool AnyPlaced() const {
-        for (const bool placed : placed_) {
-            if (placed) return true;
-        }
-        return false;
     }
 
     void DeleteSourcesInOrder() {
@@ -140,9 +167,9 @@ private:
                     Settle(i, CopySettlement::Committed);
                     break;
                 case DeleteOutcome::Changed:
-                    // The copy is of a file that is not there any more: it counts as failed.
-                    Undo(i, CopySettlement::CopyFailed);
-                    break;
+                    // The name leads to another file now, or the file changed after its copy
+                    // was verified. The copy is a durable, complete copy of the original, which
+                    // may exist nowhere else any more: it stays, and so does the source.
                 case DeleteOutcome::ReadOnly:
                 case DeleteOutcome::Failed:
                     Settle(i, CopySettlement::DeleteFailed);
@@ -152,7 +179,7 @@ private:
     }
 
     std::vector<PendingCopy>& group_;
-    std::unordered_set<CopyChain>& brokenChains_;
+    CommitState& state_;
     const std::unordered_set<CopyChain> brokenBefore_;
     std::unordered_map<CopyChain, std::size_t> firstFailure_;  // index of its first failed copy
     std::vector<SettledCopy> settled_;
@@ -162,10 +189,9 @@ private:
 
 }  // namespace
 
-std::vector<SettledCopy> CommitGroup(std::vector<PendingCopy>& group,
-                                     std::unordered_set<CopyChain>& brokenChains) {
+std::vector<SettledCopy> CommitGroup(std::vector<PendingCopy>& group, CommitState& state) {
     if (group.empty()) return {};
-    return GroupCommit(group, brokenChains).Run();
+    return GroupCommit(group, state).Run();
 }
 
 }  // namespace kadoro

@@ -1,13 +1,16 @@
-// Committing a group of staged copies: one flush for all their data, then their names in order,
-// one flush of the folder, and only then the deletion of their sources.
+// Committing a group of staged copies: one flush for all their data, each copy's own write-back
+// confirmed, then their names in order, one flush that makes the names and everything behind
+// them durable, and only then the deletion of their sources.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "convert/naming.h"
 #include "platform/staged_copy.h"
 
 namespace kadoro {
@@ -22,6 +25,11 @@ struct PendingCopy {
     std::shared_ptr<const DestinationFolder> folder;
     StagedCopy staged;
     std::string targetName;  // reserved for it in folder
+    // Where targetName came from, so that a name another process took meanwhile can be passed
+    // over to the next free suffix, as the search would have done.
+    std::string baseName;
+    FileKind kind = FileKind::J6i;
+    int counter = 0;
     std::string sourcePath;
     bool deleteSource = false;
     CopyChain chain = kNoChain;
@@ -30,7 +38,8 @@ struct PendingCopy {
 enum class CopySettlement {
     Committed,     // durable under its name; its source deleted when that was asked
     CopyFailed,    // nothing under its name; its source untouched
-    DeleteFailed,  // durable under its name; its source could not be deleted
+    DeleteFailed,  // durable under its name; its source could not be deleted, or is no longer
+                   // the file that was copied
     Withdrawn,     // an earlier copy of its chain failed: not copied, source untouched
 };
 
@@ -38,12 +47,20 @@ struct SettledCopy {
     std::uint64_t id = 0;
     CopySettlement settlement = CopySettlement::CopyFailed;
     bool sourceDeleted = false;
+    std::string placedName;  // the name it got; differs from the reserved one when that was taken
+};
+
+// What the committer carries from one group to the next.
+struct CommitState {
+    std::unordered_set<CopyChain> brokenChains;  // chains that failed
+    // Per base name in a folder, the suffix after the last one found taken by another process,
+    // so that many copies passed over do not each try every taken suffix again.
+    std::unordered_map<std::string, int> nextCounters;
 };
 
 // Commits the copies, all staged in one folder, in their order. A failed flush of the data or of
-// the folder cannot be laid at one copy's door: every copy it covers fails and its source stays.
-// brokenChains carries the chains that failed from one group to the next.
-std::vector<SettledCopy> CommitGroup(std::vector<PendingCopy>& group,
-                                     std::unordered_set<CopyChain>& brokenChains);
+// the names cannot be laid at one copy's door: every copy it covers fails and its source stays.
+// A copy whose own write-back failed fails alone.
+std::vector<SettledCopy> CommitGroup(std::vector<PendingCopy>& group, CommitState& state);
 
 }  // namespace kadoro

@@ -171,13 +171,17 @@ void FreeNameMemo::Remember(const std::string& basePath, int counter) {
     nextCounter_[basePath] = counter;
 }
 
+std::string CandidateName(std::string_view baseName, int counter, FileKind kind) {
+    return counter == 0 ? std::string(baseName) : SuffixedName(baseName, counter, kind);
+}
+
 FreeName FindFreeName(std::string_view destinationFolder, std::string_view baseName, FileKind kind,
                       FreeNameMemo* memo, PendingNames* pending) {
     const std::string basePath = JoinFolderPath(destinationFolder, baseName);
     for (int counter = memo ? memo->StartCounter(basePath) : 0;; ++counter) {
         FreeName candidate;
-        candidate.name =
-            counter == 0 ? std::string(baseName) : SuffixedName(baseName, counter, kind);
+        candidate.name = CandidateName(baseName, counter, kind);
+        candidate.counter = counter;
         candidate.path = JoinFolderPath(destinationFolder, candidate.name);
         if (pending && pending->IsReserved(candidate.path)) continue;
         if (PathExists(candidate.path)) {

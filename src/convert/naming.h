@@ -68,7 +68,12 @@ private:
 struct FreeName {
     std::string name;  // without folder
     std::string path;  // the full target path
+    int counter = 0;   // its suffix number; 0 for the base name itself
 };
+
+// The name the free-name search tries at counter: the base name itself at 0, else the base name
+// with the suffix -001, -002, ... (-1000 past -999) before its extension.
+std::string CandidateName(std::string_view baseName, int counter, FileKind kind);
 
 class PendingNames;
 

@@ -1,6 +1,7 @@
 // Holding back and releasing the run's log lines.
 #include "convert/ordered_run_log.h"
 
+#include "common/format_text.h"
 #include "common/system_texts.h"
 
 namespace kadoro {
@@ -20,8 +21,9 @@ void OrderedRunLog::AddCopy(std::uint64_t copyId, CopySlotLines lines) {
     Add(Copy{copyId, std::move(lines)});
 }
 
-void OrderedRunLog::SettleCopy(std::uint64_t copyId, CopySettlement settlement) {
-    settled_[copyId] = settlement;
+void OrderedRunLog::SettleCopy(std::uint64_t copyId, CopySettlement settlement,
+                               std::string placedName) {
+    settled_[copyId] = {settlement, std::move(placedName)};
     Release();
 }
 
@@ -39,9 +41,9 @@ bool OrderedRunLog::Pass(Part& part) {
     if (auto* copy = std::get_if<Copy>(&part)) {
         const auto found = settled_.find(copy->id);
         if (found == settled_.end()) return false;
-        const CopySettlement settlement = found->second;
+        const Settled settled = std::move(found->second);
         settled_.erase(found);
-        if (!entryFailure_) WriteCopyLines(copy->lines, settlement);
+        if (!entryFailure_) WriteCopyLines(copy->lines, settled);
         return true;
     }
     if (std::holds_alternative<EntryStart>(part)) {
@@ -61,7 +63,10 @@ bool OrderedRunLog::Pass(Part& part) {
     return true;
 }
 
-void OrderedRunLog::WriteCopyLines(const CopySlotLines& lines, CopySettlement settlement) {
+void OrderedRunLog::WriteCopyLines(const CopySlotLines& lines, const Settled& settled) {
+    const std::string& name = settled.placedName.empty() ? lines.newName : settled.placedName;
+    sink_.AppendLine(FormatText(texts::kNewName, name.c_str()));
+    const CopySettlement settlement = settled.settlement;
     switch (settlement) {
         case CopySettlement::Committed:
             if (!lines.deletedLine.empty()) sink_.AppendLine(lines.deletedLine);

@@ -16,6 +16,7 @@ namespace kadoro {
 
 // What a copy writes to the log once it is settled.
 struct CopySlotLines {
+    std::string newName;        // the name found free, for "新名[...]" unless it got another
     std::string copyErrorLine;  // the converter's own wording of a failed copy
     std::string deletedLine;    // "削除[...]" when its source is to be deleted, else empty
 };
@@ -43,7 +44,8 @@ public:
     CopyChain CurrentChain() const { return inEntry_ ? entryNumber_ : kNoChain; }
 
     void AddCopy(std::uint64_t copyId, CopySlotLines lines);
-    void SettleCopy(std::uint64_t copyId, CopySettlement settlement);
+    // placedName: the name the copy got, when that is not the one it was found free under.
+    void SettleCopy(std::uint64_t copyId, CopySettlement settlement, std::string placedName = {});
 
 private:
     struct Line {
@@ -53,6 +55,10 @@ private:
     struct Copy {
         std::uint64_t id;
         CopySlotLines lines;
+    };
+    struct Settled {
+        CopySettlement settlement;
+        std::string placedName;
     };
     struct EntryStart {};
     struct EntryEnd {
@@ -65,11 +71,11 @@ private:
     void Release();
     // Passes one part on; false when it is a copy that is not settled yet.
     bool Pass(Part& part);
-    void WriteCopyLines(const CopySlotLines& lines, CopySettlement settlement);
+    void WriteCopyLines(const CopySlotLines& lines, const Settled& settled);
 
     LogSink& sink_;
     std::deque<Part> waiting_;
-    std::unordered_map<std::uint64_t, CopySettlement> settled_;
+    std::unordered_map<std::uint64_t, Settled> settled_;
     bool inEntry_ = false;
     CopyChain entryNumber_ = kNoChain;
     // Of the entry whose parts are being passed on.

@@ -31,8 +31,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
         ::unlink(temporary.c_str());
         return false;
     }
-    FlushFolder(FolderOf(path));
-    return true;
+    // Without the folder's flush the new name may not survive a power cut: the content read back
+    // would be the old one, though whole. The caller hears that the save is not safe yet.
+    return FlushFolder(FolderOf(path));
 }
 
 }  // namespace kadoro

@@ -7,7 +7,8 @@
 namespace kadoro {
 
 // Writes content to a temporary file beside path, flushes it, renames it over path and flushes
-// the folder. False, with path untouched, when any step fails.
+// the folder. False when any step fails: path is then untouched, or, when only the folder's
+// flush failed, holds the new content that a power cut may still take back to the old.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace kadoro

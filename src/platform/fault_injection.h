@@ -9,9 +9,10 @@
 namespace kadoro {
 
 enum class FlushTarget {
-    File,        // one copy's data (fsync of the file)
-    Folder,      // a folder's entries (fsync of the folder)
-    FileSystem,  // everything written to the destination's file system (syncfs)
+    File,         // one copy's data (fsync of the file)
+    Folder,       // a folder's entries (fsync of the folder)
+    FileSystem,   // everything written to the destination's file system (syncfs)
+    WrittenBack,  // one copy's own write-back check after the file system's flush
 };
 
 struct FaultInjection {

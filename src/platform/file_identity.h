@@ -1,5 +1,7 @@
 // What makes a source file the file that was copied: the same file, the same size, the same
-// last-write time. A source whose identity changed between copy and deletion is not deleted.
+// last-write time and the same change time. A source whose identity changed between copy and
+// deletion is not deleted. The change time is there because the last-write time can be put back
+// after a file is rewritten in place, and the change time cannot.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
 
     bool operator==(const FileIdentity&) const = default;
 };

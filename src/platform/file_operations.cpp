@@ -34,14 +34,13 @@ CopyOutcome CopyFileNoOverwrite(const std::string& source, const std::string& ta
     switch (folder->Stage(source, name, copy)) {
         case StageResult::Staged:
             break;
-        case StageResult::TargetExists:
-            return CopyOutcome::TargetExists;
         case StageResult::SourceChanged:
+        case StageResult::OutOfDescriptors:
         case StageResult::Failed:
             return CopyOutcome::Failed;
     }
     const std::array<StagedCopy*, 1> copies = {&copy};
-    if (!folder->MakeDurable(copies)) {
+    if (!folder->MakeDurable(copies) || !folder->ConfirmWrittenBack(copy)) {
         folder->Discard(copy);
         return CopyOutcome::Failed;
     }
@@ -55,7 +54,7 @@ CopyOutcome CopyFileNoOverwrite(const std::string& source, const std::string& ta
             folder->Discard(copy);
             return CopyOutcome::Failed;
     }
-    if (!folder->FlushEntries()) {
+    if (!folder->MakePlacementDurable(copies)) {
         // The name may not survive a crash; the caller must not treat the copy as safe.
         folder->Remove(name);
         return CopyOutcome::Failed;

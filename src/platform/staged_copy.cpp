@@ -1,5 +1,6 @@
 // Staged copies with POSIX and Linux calls: O_TMPFILE or a hidden temporary, copy_file_range,
-// sync_file_range to start the write-back, and linkat or renameat2(RENAME_NOREPLACE) to place.
+// sync_file_range to start the write-back, and linkat, renameat2(RENAME_NOREPLACE) or an
+// exclusively created reservation to place.
 #include "platform/staged_copy.h"
 
 #include <fcntl.h>
@@ -13,12 +14,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <vector>
 
 #include "platform/durable_flush.h"
 #include "platform/fault_injection.h"
+#include "platform/open_file_limit.h"
+#include "platform/staging_temporaries.h"
 #include "platform/stat_identity.h"
 
 namespace kadoro {
@@ -26,26 +27,6 @@ namespace {
 
 // The largest piece handed to the kernel at once; the copy goes on until the source's end.
 constexpr std::size_t kCopyPiece = std::size_t{16} << 20;
-
-// A hidden name for a temporary that no photograph's new name can take (those never begin with
-// a dot) and that two processes do not share.
-std::string TemporaryName() {
-    static std::atomic<unsigned> counter{0};
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    char name[64];
-    std::snprintf(name, sizeof name, ".kadoro-copy-%d-%u-%llx", static_cast<int>(::getpid()),
-                  counter.fetch_add(1), static_cast<unsigned long long>(ticks) & 0xffffffULL);
-    return name;
-}
-
-UniqueFd CreateNamedTemporary(int folder, std::string& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryName();
-        UniqueFd fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (fd || errno != EEXIST) return fd;
-    }
-    return UniqueFd();
-}
 
 UniqueFd CreateUnnamedTemporary(int folder) {
     return UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
@@ -70,13 +51,17 @@ enum class NamedPlacing { Rename, Link, None };
 // Tries, with two hidden names, which way this folder's file system places a named temporary.
 NamedPlacing ProbeNamedPlacing(int folder) {
     std::string first;
-    if (!CreateNamedTemporary(folder, first)) return NamedPlacing::Rename;  // Stage will say why
-    const std::string second = TemporaryName();
+    if (!CreateLockedTemporary(folder, first)) return NamedPlacing::Rename;  // Stage will say why
+    std::string second;
+    if (!CreateLockedTemporary(folder, second)) {
+        ::unlinkat(folder, first.c_str(), 0);
+        return NamedPlacing::Rename;
+    }
+    ::unlinkat(folder, second.c_str(), 0);  // only its unique name is wanted
     NamedPlacing placing = NamedPlacing::None;
     if (::renameat2(folder, first.c_str(), folder, second.c_str(), RENAME_NOREPLACE) == 0) {
-        placing = NamedPlacing::Rename;
         ::unlinkat(folder, second.c_str(), 0);
-        return placing;
+        return NamedPlacing::Rename;
     }
     if (NoRenameNoReplace(errno) &&
         ::linkat(folder, first.c_str(), folder, second.c_str(), 0) == 0) {
@@ -90,9 +75,45 @@ NamedPlacing ProbeNamedPlacing(int folder) {
 bool UnnamedTemporariesWork(int folder) {
     UniqueFd probe = CreateUnnamedTemporary(folder);
     if (!probe) return false;
-    const std::string name = TemporaryName();
+    // A locked temporary's name is unique to this process; the link takes it over.
+    std::string name;
+    if (!CreateLockedTemporary(folder, name)) return false;
+    ::unlinkat(folder, name.c_str(), 0);
     if (!LinkUnnamed(probe.get(), folder, name)) return false;
     ::unlinkat(folder, name.c_str(), 0);
+    return true;
+}
+
+bool OutOfDescriptors(int error) {
+    return error == EMFILE || error == ENFILE;
+}
+
+// Places a complete, durable temporary under targetName where neither renameat2's no-replace
+// nor link works: the name is reserved empty by an exclusive create, then the temporary is
+// renamed over that reservation. A kill between the two leaves the empty reservation and the
+// temporary that names it, which the next run removes together; a partial photograph never
+// stands under a final name.
+bool FillReservation(int folder, std::string& stagedName, const std::string& targetName) {
+    auto parts = ParseTemporaryName(stagedName);
+    if (!parts || parts->reservedTarget != targetName) {
+        // Staged for another name: let the temporary record this one before it is reserved.
+        std::string renamed;
+        UniqueFd marker = CreateLockedTemporary(folder, renamed, targetName);
+        if (!marker || ::renameat(folder, stagedName.c_str(), folder, renamed.c_str()) != 0) {
+            if (marker) ::unlinkat(folder, renamed.c_str(), 0);
+            return false;
+        }
+        stagedName = renamed;
+    }
+    UniqueFd reservation(
+        ::openat(folder, targetName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!reservation) return false;  // EEXIST: the name is taken
+    if (::renameat(folder, stagedName.c_str(), folder, targetName.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(folder, targetName.c_str(), 0);
+        errno = error == EEXIST ? EIO : error;  // the name was ours: not "taken"
+        return false;
+    }
     return true;
 }
 
@@ -144,6 +165,7 @@ bool CopyToEnd(int from, int to, const std::string& sourcePath, std::int64_t exp
 std::optional<DestinationFolder> DestinationFolder::Open(const std::string& path) {
     UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return std::nullopt;
+    RemoveStaleTemporaries(folder.get());
     StagingMethod method = StagingMethod::UnnamedTemporary;
     if (!UnnamedTemporariesWork(folder.get())) {
         method = ProbeNamedPlacing(folder.get()) == NamedPlacing::None
@@ -164,7 +186,7 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
                                      StagedCopy& copy) const {
     // O_NONBLOCK keeps a FIFO under a camera file's name from hanging the open.
     UniqueFd from(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!from) return StageResult::Failed;
+    if (!from) return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
     struct stat before {};
     if (::fstat(from.get(), &before) != 0 || !S_ISREG(before.st_mode)) return StageResult::Failed;
 
@@ -174,16 +196,15 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
             staged.file_ = CreateUnnamedTemporary(folder_.get());
             break;
         case StagingMethod::NamedTemporary:
-            staged.file_ = CreateNamedTemporary(folder_.get(), staged.stagedName_);
+            staged.file_ = CreateLockedTemporary(folder_.get(), staged.stagedName_);
             break;
         case StagingMethod::DirectExclusive:
-            staged.stagedName_ = targetName;
-            staged.file_.Reset(::openat(folder_.get(), targetName.c_str(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (!staged.file_ && errno == EEXIST) return StageResult::TargetExists;
+            staged.file_ = CreateLockedTemporary(folder_.get(), staged.stagedName_, targetName);
             break;
     }
-    if (!staged.file_) return StageResult::Failed;
+    if (!staged.file_) {
+        return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
+    }
 
     std::int64_t copied = 0;
     const bool complete =
@@ -218,6 +239,10 @@ bool DestinationFolder::MakeDurable(std::span<StagedCopy* const> copies) const {
     return copies.empty() || FlushWholeFileSystem(folder_.get());
 }
 
+bool DestinationFolder::ConfirmWrittenBack(const StagedCopy& copy) const {
+    return CheckWrittenBack(copy.file_.get());
+}
+
 PlaceResult DestinationFolder::Place(StagedCopy& copy, const std::string& targetName) const {
     bool placed = false;
     switch (method_) {
@@ -235,14 +260,22 @@ PlaceResult DestinationFolder::Place(StagedCopy& copy, const std::string& target
             }
             break;
         case StagingMethod::DirectExclusive:
-            placed = copy.stagedName_ == targetName;
-            if (!placed) errno = EINVAL;  // staged under another name: a caller's mistake
+            placed = FillReservation(folder_.get(), copy.stagedName_, targetName);
             break;
     }
     if (!placed) return errno == EEXIST ? PlaceResult::TargetExists : PlaceResult::Failed;
-    copy.file_.Reset();
+    // The file stays open: making the placement durable may flush it once more.
     copy.stagedName_.clear();
     return PlaceResult::Placed;
+}
+
+bool DestinationFolder::MakePlacementDurable(std::span<StagedCopy* const> copies) const {
+    if (copies.empty()) return true;
+    if (copies.size() == 1) {
+        // The file's link count and size, then the name that leads to it.
+        return FlushFileData(copies.front()->file_.get()) && FlushFolderEntries(folder_.get());
+    }
+    return FlushWholeFileSystem(folder_.get());
 }
 
 void DestinationFolder::Discard(StagedCopy& copy) const {
@@ -255,18 +288,17 @@ void DestinationFolder::Remove(const std::string& targetName) const {
     ::unlinkat(folder_.get(), targetName.c_str(), 0);
 }
 
-bool DestinationFolder::FlushEntries() const {
-    return FlushFolderEntries(folder_.get());
-}
-
 std::size_t MaxOpenStagedCopies() {
-    // Half of what is left after a margin for everything else the process opens.
-    constexpr rlim_t kMargin = 64;
+    // What is left after the descriptors open now and a margin for the files the run opens
+    // besides its staged copies (a source being read, the folders, the readers).
+    constexpr std::size_t kMargin = 8;
     constexpr std::size_t kMost = 256;
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMost;
-    const rlim_t spare = limit.rlim_cur > 2 * kMargin ? (limit.rlim_cur - kMargin) / 2 : 8;
-    return std::clamp<std::size_t>(static_cast<std::size_t>(spare), 8, kMost);
+    const std::size_t total = static_cast<std::size_t>(limit.rlim_cur);
+    const std::size_t used = CountOpenDescriptors();
+    const std::size_t spare = total > used + kMargin ? total - used - kMargin : 0;
+    return std::clamp<std::size_t>(spare, 1, kMost);
 }
 
 bool CopiesShareBlocks(const std::string& sourceFolder, const DestinationFolder& destination) {

@@ -16,11 +16,12 @@ namespace kadoro {
 // How copies are staged in a folder, decided once per folder by what its file system can do.
 enum class StagingMethod {
     UnnamedTemporary,  // O_TMPFILE, then linked into place: a crash leaves nothing behind
-    NamedTemporary,    // a hidden temporary name, then renamed (or linked) into place
-    DirectExclusive,   // neither works (FAT): the target itself, created exclusively
+    NamedTemporary,    // a hidden, locked temporary, then renamed (or linked) into place
+    DirectExclusive,   // neither works: a hidden, locked temporary that fills the target after
+                       // the target was reserved empty with an exclusive create
 };
 
-// A complete copy that has no name in the folder yet (with DirectExclusive it has: its target's).
+// A complete copy, open until it is dropped: without a name in the folder until it is placed.
 class StagedCopy {
 public:
     StagedCopy() = default;
@@ -30,15 +31,15 @@ public:
 private:
     friend class DestinationFolder;
     UniqueFd file_;
-    std::string stagedName_;  // NamedTemporary: the temporary; DirectExclusive: the target
+    std::string stagedName_;  // the hidden temporary's name, until placed
     FileIdentity source_;
 };
 
 enum class StageResult {
     Staged,
-    SourceChanged,  // the source grew, shrank or was rewritten while it was copied
-    TargetExists,   // DirectExclusive only: the target name is taken
-    Failed,         // the source cannot be read or the copy cannot be written (disk full, ...)
+    SourceChanged,     // the source grew, shrank or was rewritten while it was copied
+    OutOfDescriptors,  // the process has no file descriptor left: commit what is staged first
+    Failed,            // the source cannot be read or the copy cannot be written (disk full, ...)
 };
 
 enum class PlaceResult { Placed, TargetExists, Failed };
@@ -46,7 +47,8 @@ enum class PlaceResult { Placed, TargetExists, Failed };
 // An open destination folder. Every name it takes is a bare file name inside it.
 class DestinationFolder {
 public:
-    // Opens the folder and decides its staging method; nothing when it cannot be opened.
+    // Opens the folder, decides its staging method and removes the temporaries that killed runs
+    // left in it; nothing when it cannot be opened.
     static std::optional<DestinationFolder> Open(const std::string& path);
     // As Open, with the method given (tests use it to walk every method on one file system).
     static std::optional<DestinationFolder> OpenWithMethod(const std::string& path,
@@ -56,26 +58,34 @@ public:
     StagingMethod method() const { return method_; }
 
     // Copies the source's bytes to its end, then its permission bits and times, into a staged
-    // copy, and starts writing it to disk. The source must be the same file, of the same size and
-    // time, after the copy as before it.
+    // copy, and starts writing it to disk. The source must be the same file, of the same size,
+    // last-write time and change time, after the copy as before it. targetName is the name the
+    // copy is meant for; Place may still give it another.
     StageResult Stage(const std::string& sourcePath, const std::string& targetName,
                       StagedCopy& copy) const;
 
     // Makes the staged copies' data durable: one copy by its own flush, several by one flush of
-    // the whole file system.
+    // the whole file system. Each copy's own write-back must then be confirmed.
     bool MakeDurable(std::span<StagedCopy* const> copies) const;
+
+    // Whether this copy's data reached the disk, asked of its own file after MakeDurable: the
+    // flush of the whole file system reports an error only once, maybe to another group.
+    bool ConfirmWrittenBack(const StagedCopy& copy) const;
 
     // Gives a durable staged copy its name, never replacing anything that stands there.
     PlaceResult Place(StagedCopy& copy, const std::string& targetName) const;
+
+    // Makes the placed copies durable under their names, with everything the file system needs
+    // to find them after a power cut: their names, and their link counts and sizes, which a file
+    // system without a journal only writes with the file. Before this returns true no source of
+    // theirs may be deleted.
+    bool MakePlacementDurable(std::span<StagedCopy* const> copies) const;
 
     // Drops a staged copy that was not placed.
     void Discard(StagedCopy& copy) const;
 
     // Removes a placed copy again (its source is still there).
     void Remove(const std::string& targetName) const;
-
-    // Makes the names placed and removed in the folder durable.
-    bool FlushEntries() const;
 
 private:
     friend bool CopiesShareBlocks(const std::string&, const DestinationFolder&);
@@ -87,7 +97,8 @@ private:
     StagingMethod method_;
 };
 
-// How many staged copies may be open at once: each holds a file descriptor until it is placed.
+// How many staged copies may be open at once: each holds a file descriptor until its group is
+// committed. Sized from the descriptors this process has left, at least one.
 std::size_t MaxOpenStagedCopies();
 
 // Whether copies from sourceFolder into destination share the source's blocks (a reflink on

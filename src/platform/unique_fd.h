@@ -31,6 +31,9 @@ public:
         return rc == 0;
     }
 
+    // Gives the descriptor up without closing it.
+    int Release() { return std::exchange(fd_, -1); }
+
     void Reset(int fd = -1) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = fd;

@@ -1,10 +1,13 @@
 // Committing groups of staged copies on real files: names in order, sources deleted only after,
-// a failing copy ending its chain, failed flushes failing the whole group.
+// a name taken meanwhile passed over, a failing copy ending its chain, failed flushes failing the
+// whole group, a failed write-back failing its copy alone.
 #include "convert/group_commit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/fault_injection.h"
@@ -43,6 +46,8 @@ protected:
         copy.folder = folder_;
         ASSERT_EQ(folder_->Stage(Source(name), targetName, copy.staged), StageResult::Staged);
         copy.targetName = targetName;
+        copy.baseName = targetName;
+        copy.kind = FileKind::J6i;
         copy.sourcePath = Source(name);
         copy.deleteSource = deleteSource;
         copy.chain = chain;
@@ -51,8 +56,10 @@ protected:
 
     Settlements Commit() {
         Settlements settlements;
-        for (const SettledCopy& settled : CommitGroup(group_, brokenChains_)) {
+        placedNames_.clear();
+        for (const SettledCopy& settled : CommitGroup(group_, state_)) {
             settlements.push_back(settled.settlement);
+            placedNames_.push_back(settled.placedName);
         }
         group_.clear();
         return settlements;
@@ -68,8 +75,20 @@ protected:
     test::TempFolder temp_;
     std::shared_ptr<const DestinationFolder> folder_;
     std::vector<PendingCopy> group_;
-    std::unordered_set<CopyChain> brokenChains_;
+    CommitState state_;
+    Names placedNames_;  // of the last commit
 };
+
+// Fails the write-back check of the copies whose number (counted from 1 in checking order) is
+// listed.
+FaultInjection FailWriteBackOf(std::vector<int> failing) {
+    auto checked = std::make_shared<int>(0);
+    return {.afterCopyPiece = {}, .flushError = [checked, failing](FlushTarget target) {
+                if (target != FlushTarget::WrittenBack) return 0;
+                return std::find(failing.begin(), failing.end(), ++*checked) != failing.end() ? EIO
+                                                                                              : 0;
+            }};
+}
 
 TEST_F(GroupCommitTest, CopiesGetTheirNamesAndOnlyThenTheirSourcesGo) {
     Stage("A.J6I", "a.j6i", 1);
@@ -80,17 +99,36 @@ TEST_F(GroupCommitTest, CopiesGetTheirNamesAndOnlyThenTheirSourcesGo) {
     EXPECT_EQ(test::ReadFileBytes(folder_->path() + "/a.j6i"), test::Bytes(1000, 'A'));
 }
 
-TEST_F(GroupCommitTest, ANameTakenMeanwhileFailsThatCopyAndWithdrawsTheRestOfItsChain) {
+TEST_F(GroupCommitTest, ANameTakenMeanwhileMovesTheCopyToTheNextFreeSuffix) {
+    Stage("A.J6I", "a.j6i", kIndexChain);
+    Stage("B.J6I", "b.j6i", kIndexChain);
+    Stage("C.J6I", "b-001.j6i", kIndexChain);
+    group_.back().baseName = "b.j6i";
+    group_.back().counter = 1;
+    // Another process takes both names that the run found free for B and C.
+    test::WriteFileBytes(folder_->path() + "/b.j6i", {'o', 'l', 'd'});
+    test::WriteFileBytes(folder_->path() + "/b-001.j6i", {'o', 'l', 'd'});
+
+    EXPECT_EQ(Commit(), (Settlements{CopySettlement::Committed, CopySettlement::Committed,
+                                     CopySettlement::Committed}));
+    EXPECT_EQ(placedNames_, (Names{"a.j6i", "b-002.j6i", "b-003.j6i"}));
+    EXPECT_EQ(test::ReadFileBytes(folder_->path() + "/b.j6i"), (test::Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(test::ReadFileBytes(folder_->path() + "/b-002.j6i"), test::Bytes(1000, 'B'));
+    EXPECT_EQ(test::ReadFileBytes(folder_->path() + "/b-003.j6i"), test::Bytes(1000, 'C'));
+    EXPECT_TRUE(Sources().empty());
+}
+
+TEST_F(GroupCommitTest, ACopyWhoseWriteBackFailedFailsAloneAndWithdrawsTheRestOfItsChain) {
     Stage("A.J6I", "a.j6i", kIndexChain);
     Stage("B.J6I", "b.j6i", kIndexChain);
     Stage("C.J6I", "c.j6i", kIndexChain);
     Stage("D.J6I", "d.j6i", kNoChain);
-    test::WriteFileBytes(folder_->path() + "/b.j6i", {'o', 'l', 'd'});
-
-    EXPECT_EQ(Commit(), (Settlements{CopySettlement::Committed, CopySettlement::CopyFailed,
-                                     CopySettlement::Withdrawn, CopySettlement::Committed}));
-    EXPECT_EQ(Out(), (Names{"a.j6i", "b.j6i", "d.j6i"}));
-    EXPECT_EQ(test::ReadFileBytes(folder_->path() + "/b.j6i"), (test::Bytes{'o', 'l', 'd'}));
+    {
+        const ScopedFaultInjection faults(FailWriteBackOf({2}));
+        EXPECT_EQ(Commit(), (Settlements{CopySettlement::Committed, CopySettlement::CopyFailed,
+                                         CopySettlement::Withdrawn, CopySettlement::Committed}));
+    }
+    EXPECT_EQ(Out(), (Names{"a.j6i", "d.j6i"}));
     EXPECT_EQ(Sources(), (Names{"B.J6I", "C.J6I"}));
 
     Stage("E.J6I", "e.j6i", kIndexChain);
@@ -107,24 +145,60 @@ TEST_F(GroupCommitTest, ASourceThatCannotBeDeletedKeepsItsCopyAndEndsItsChain) {
     EXPECT_EQ(Sources(), (Names{"A.J6I", "B.J6I"}));
 }
 
-TEST_F(GroupCommitTest, ASourceChangedAfterItsCopyIsNeitherDeletedNorLeftCopied) {
+TEST_F(GroupCommitTest, ACopyOfASourceThatChangedAfterItWasVerifiedIsKeptAndTheSourceToo) {
     Stage("A.J6I", "a.j6i", kNoChain);
+    Stage("B.J6I", "b.j6i", kNoChain);
+    // A grows; a newer file is renamed over B's name.
     std::ofstream(Source("A.J6I"), std::ios::binary | std::ios::app) << "more";
-    EXPECT_EQ(Commit(), Settlements{CopySettlement::CopyFailed});
-    EXPECT_TRUE(Out().empty());
+    test::WriteFileBytes(Source("new"), test::Bytes(1000, 'N'));
+    ASSERT_EQ(std::rename(Source("new").c_str(), Source("B.J6I").c_str()), 0);
+
+    EXPECT_EQ(Commit(), (Settlements{CopySettlement::DeleteFailed, CopySettlement::DeleteFailed}));
+    EXPECT_EQ(test::ReadFileBytes(folder_->path() + "/a.j6i"), test::Bytes(1000, 'A'))
+        << "the durable copy of the original stays";
+    EXPECT_EQ(test::ReadFileBytes(folder_->path() + "/b.j6i"), test::Bytes(1000, 'B'));
     EXPECT_EQ(test::ReadFileBytes(Source("A.J6I")).size(), 1004u);
+    EXPECT_EQ(test::ReadFileBytes(Source("B.J6I")), test::Bytes(1000, 'N'));
+}
+
+// Fails the flush of the whole file system with the given number (counted from 1).
+FaultInjection FailFileSystemFlush(int failing) {
+    auto flushes = std::make_shared<int>(0);
+    return {.afterCopyPiece = {}, .flushError = [flushes, failing](FlushTarget target) {
+                return target == FlushTarget::FileSystem && ++*flushes == failing ? EIO : 0;
+            }};
 }
 
 TEST_F(GroupCommitTest, AFailedFlushFailsEveryCopyItCoversAndKeepsEverySource) {
-    for (const FlushTarget failing : {FlushTarget::FileSystem, FlushTarget::Folder}) {
-        const ScopedFaultInjection faults(
-            {.afterCopyPiece = {},
-             .flushError = [failing](FlushTarget target) { return target == failing ? EIO : 0; }});
+    // The first flush makes the data durable, the second the names placed.
+    for (const int failing : {1, 2}) {
+        const ScopedFaultInjection faults(FailFileSystemFlush(failing));
         Stage("A.J6I", "a.j6i", kNoChain);
         Stage("B.J6I", "b.j6i", kNoChain);
-        EXPECT_EQ(Commit(), (Settlements{CopySettlement::CopyFailed, CopySettlement::CopyFailed}));
+        EXPECT_EQ(Commit(), (Settlements{CopySettlement::CopyFailed, CopySettlement::CopyFailed}))
+            << "flush " << failing;
         EXPECT_TRUE(Out().empty());
         EXPECT_EQ(Sources(), (Names{"A.J6I", "B.J6I"}));
+    }
+}
+
+TEST_F(GroupCommitTest, AGroupOfOneFlushesItsFileAndFolderAfterPlacing) {
+    for (const FlushTarget failing : {FlushTarget::File, FlushTarget::Folder}) {
+        auto flushes = std::make_shared<std::vector<FlushTarget>>();
+        const ScopedFaultInjection faults(
+            {.afterCopyPiece = {}, .flushError = [flushes, failing](FlushTarget target) {
+                 flushes->push_back(target);
+                 // The file's second flush is the one after its link.
+                 const bool fileAfterLink =
+                     target == FlushTarget::File &&
+                     std::count(flushes->begin(), flushes->end(), FlushTarget::File) == 2;
+                 return (failing == FlushTarget::File ? fileAfterLink : target == failing) ? EIO
+                                                                                           : 0;
+             }});
+        Stage("A.J6I", "a.j6i", kNoChain);
+        EXPECT_EQ(Commit(), Settlements{CopySettlement::CopyFailed});
+        EXPECT_TRUE(Out().empty());
+        EXPECT_EQ(Sources(), Names{"A.J6I"});
     }
 }
 

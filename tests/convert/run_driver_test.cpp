@@ -153,6 +153,9 @@ TEST_F(RunDriverTest, NamesFreedByDeletingInTheDestinationAreUsedAgain) {
 struct FlushFailureCase {
     const char* name;
     std::vector<FlushTarget> failing;
+    // The flushes of the whole file system come in pairs, one for a group's data and one for
+    // its names; with this set, only the second of each pair fails.
+    bool namesFlushOfGroups = false;
     friend void PrintTo(const FlushFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -165,8 +168,13 @@ TEST_P(RunFlushFailureTest, AFailedFlushFailsTheCopiesAndKeepsTheirSources) {
         AddJ6i("P000000" + std::to_string(i) + ".J6I", true,
                {.date = {0x97, 0x11, 0x23, 0x14, static_cast<std::uint8_t>(i), 0x09}});
     const auto& failing = GetParam().failing;
+    const bool namesFlushOfGroups = GetParam().namesFlushOfGroups;
+    int fileSystemFlushes = 0;
     const ScopedFaultInjection faults(
-        {.afterCopyPiece = {}, .flushError = [&failing](FlushTarget target) {
+        {.afterCopyPiece = {}, .flushError = [&](FlushTarget target) {
+             if (target == FlushTarget::FileSystem && namesFlushOfGroups) {
+                 return ++fileSystemFlushes % 2 == 0 ? EIO : 0;
+             }
              return std::find(failing.begin(), failing.end(), target) != failing.end() ? EIO : 0;
          }});
     const RunSummary summary = Run();
@@ -184,7 +192,8 @@ TEST_P(RunFlushFailureTest, AFailedFlushFailsTheCopiesAndKeepsTheirSources) {
 INSTANTIATE_TEST_SUITE_P(
     Flushes, RunFlushFailureTest,
     testing::Values(FlushFailureCase{"Data", {FlushTarget::File, FlushTarget::FileSystem}},
-                    FlushFailureCase{"Folder", {FlushTarget::Folder}}),
+                    FlushFailureCase{"WriteBack", {FlushTarget::WrittenBack}},
+                    FlushFailureCase{"Names", {FlushTarget::Folder}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunDriverTest, ASourceThatChangesWhileCopiedIsNeitherCopiedNorDeleted) {

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/fault_injection.h"
 #include "platform/file_operations.h"
@@ -74,13 +76,12 @@ TEST_P(StagedCopyTest, StagedCopyGetsItsNameOnlyWhenPlaced) {
     const DestinationFolder folder = Open();
     StagedCopy copy;
     ASSERT_EQ(folder.Stage(source_, "new.j6i", copy), StageResult::Staged);
-    if (GetParam() != StagingMethod::DirectExclusive) {
-        EXPECT_FALSE(PathExists(out_ + "/new.j6i")) << "no name before the data is durable";
-    }
+    EXPECT_FALSE(PathExists(out_ + "/new.j6i")) << "no name before the data is durable";
     const std::array<StagedCopy*, 1> copies = {&copy};
     ASSERT_TRUE(folder.MakeDurable(copies));
+    ASSERT_TRUE(folder.ConfirmWrittenBack(copy));
     ASSERT_EQ(folder.Place(copy, "new.j6i"), PlaceResult::Placed);
-    ASSERT_TRUE(folder.FlushEntries());
+    ASSERT_TRUE(folder.MakePlacementDurable(copies));
 
     EXPECT_EQ(test::FolderEntries(out_), Names{"new.j6i"}) << "no temporary is left behind";
     EXPECT_EQ(test::ReadFileBytes(out_ + "/new.j6i"), Pattern(200 * 1024));
@@ -90,19 +91,17 @@ TEST_P(StagedCopyTest, StagedCopyGetsItsNameOnlyWhenPlaced) {
 
 TEST_P(StagedCopyTest, PlacingNeverReplacesAFileThatTookTheNameMeanwhile) {
     const DestinationFolder folder = Open();
-    if (GetParam() == StagingMethod::DirectExclusive) {
-        test::WriteFileBytes(out_ + "/taken.j6i", {'o', 'l', 'd'});
-        StagedCopy copy;
-        EXPECT_EQ(folder.Stage(source_, "taken.j6i", copy), StageResult::TargetExists);
-    } else {
-        StagedCopy copy;
-        ASSERT_EQ(folder.Stage(source_, "taken.j6i", copy), StageResult::Staged);
-        test::WriteFileBytes(out_ + "/taken.j6i", {'o', 'l', 'd'});
-        EXPECT_EQ(folder.Place(copy, "taken.j6i"), PlaceResult::TargetExists);
-        folder.Discard(copy);
-    }
+    StagedCopy copy;
+    ASSERT_EQ(folder.Stage(source_, "taken.j6i", copy), StageResult::Staged);
+    test::WriteFileBytes(out_ + "/taken.j6i", {'o', 'l', 'd'});
+    EXPECT_EQ(folder.Place(copy, "taken.j6i"), PlaceResult::TargetExists);
     EXPECT_EQ(test::ReadFileBytes(out_ + "/taken.j6i"), (Bytes{'o', 'l', 'd'}));
-    EXPECT_EQ(test::FolderEntries(out_), Names{"taken.j6i"});
+
+    // The same copy then goes to another name, as the run passes a taken name over.
+    EXPECT_EQ(folder.Place(copy, "taken-001.j6i"), PlaceResult::Placed);
+    EXPECT_EQ(test::ReadFileBytes(out_ + "/taken-001.j6i"), Pattern(200 * 1024));
+    EXPECT_EQ(test::ReadFileBytes(out_ + "/taken.j6i"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(test::FolderEntries(out_), (Names{"taken-001.j6i", "taken.j6i"}));
 }
 
 TEST_P(StagedCopyTest, ASourceThatChangesWhileCopiedIsNotStaged) {
@@ -146,7 +145,8 @@ protected:
 };
 
 TEST_F(SingleCopyTest, AFailedFlushFailsTheCopyAndLeavesNoName) {
-    for (const FlushTarget failing : {FlushTarget::File, FlushTarget::Folder}) {
+    for (const FlushTarget failing :
+         {FlushTarget::File, FlushTarget::WrittenBack, FlushTarget::Folder}) {
         const ScopedFaultInjection faults(
             {.afterCopyPiece = {},
              .flushError = [failing](FlushTarget target) { return target == failing ? EIO : 0; }});
@@ -169,8 +169,12 @@ TEST_F(SingleCopyTest, DeletionChecksThatTheNameStillLeadsToTheCopiedFile) {
     StagedCopy copy;
     ASSERT_EQ(folder.Stage(source_, "new.j6i", copy), StageResult::Staged);
 
+    // Past the clock tick of the source's last change, for kernels whose file times are coarse.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     OverwriteStart(source_);
-    EXPECT_EQ(DeleteFileChecked(source_, &copy.source()), DeleteOutcome::Changed);
+    test::SetLastWriteTime(source_, 880293909);
+    EXPECT_EQ(DeleteFileChecked(source_, &copy.source()), DeleteOutcome::Changed)
+        << "rewritten in place, its last-write time put back: the change time tells";
     test::WriteFileBytes(source_ + ".other", Pattern(100 * 1024));
     test::SetLastWriteTime(source_ + ".other", 880293909);
     std::rename((source_ + ".other").c_str(), source_.c_str());
