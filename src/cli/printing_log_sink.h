@@ -22,6 +22,10 @@ public:
     void AppendLine(const std::string& line) override {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
+        // The first line goes out at once: output that cannot be written at all then stops the
+        // run before its first copy.
+        if (!anyLine_) std::fflush(stdout);
+        anyLine_ = true;
         CheckWritten();
     }
     // Once per file of a run: what the buffer holds goes out, so a failure shows with the file
@@ -49,6 +53,7 @@ private:
 
     std::stop_source stopOnFailure_;
     bool failed_ = false;
+    bool anyLine_ = false;
 };
 
 }  // namespace kadoro::cli

@@ -107,7 +107,14 @@ TEST_P(StagedCopyTest, PlacingNeverReplacesAFileThatTookTheNameMeanwhile) {
 TEST_P(StagedCopyTest, ASourceThatChangesWhileCopiedIsNotStaged) {
     const DestinationFolder folder = Open();
     for (const auto& change : {+[](const std::string& path) { AppendToFile(path, 4096); },
-                               +[](const std::string& path) { OverwriteStart(path); }}) {
+                               +[](const std::string& path) { OverwriteStart(path); },
+                               // Rewritten in place, its last-write time put back, as tools
+                               // that copy in place and keep times do.
+                               +[](const std::string& path) {
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                   OverwriteStart(path);
+                                   test::SetLastWriteTime(path, 880293909);
+                               }}) {
         bool changed = false;
         const ScopedFaultInjection faults({.afterCopyPiece =
                                                [&](const std::string& path) {
