@@ -5,25 +5,35 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "image_view.h"
 #include "macro.h"
 #include "picture_decoder.h"
 #include "picture_file.h"
 #include "shown_size.h"
+#include "window_rect_clamp.h"
 
 namespace kadoro::lumo {
 namespace {
 
-constexpr int kMaxWindowExtent = 32767;
-
 QByteArray RectText(int left, int top, int width, int height) {
     return QByteArray::number(left) + ',' + QByteArray::number(top) + ',' +
            QByteArray::number(width) + ',' + QByteArray::number(height);
+}
+
+// The available geometry of every screen, the primary screen's first.
+QList<QRect> AvailableScreenAreas() {
+    QList<QRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr) areas.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary) areas.append(screen->availableGeometry());
+    }
+    return areas;
 }
 
 }  // namespace
@@ -59,7 +69,8 @@ void LumoWindow::Execute(const QByteArray& macro) {
     } else if (const auto* rotate = std::get_if<Rotate>(&parsed)) {
         Turn(rotate->left ? 3 : 1);
     } else if (const auto* place = std::get_if<SetWindowPos>(&parsed)) {
-        PlaceFrame(place->values[1], place->values[2], place->values[3], place->values[4]);
+        PlaceFrame(
+            RequestedRect{place->values[1], place->values[2], place->values[3], place->values[4]});
     }
 }
 
@@ -79,7 +90,7 @@ std::optional<WindowRect> LumoWindow::WindowRectOf(ViewerWindow window) {
 
 void LumoWindow::SetWindowRect(ViewerWindow window, const RequestedRect& rect) {
     trace_.Write("window", "set-rect " + RectText(rect.left, rect.top, rect.width, rect.height));
-    if (IsThisWindow(window)) PlaceFrame(rect.left, rect.top, rect.width, rect.height);
+    if (IsThisWindow(window)) PlaceFrame(rect);
 }
 
 void LumoWindow::Raise(ViewerWindow window) {
@@ -133,12 +144,13 @@ void LumoWindow::Turn(int quarterTurns) {
     ShowCurrentFile(false);
 }
 
-void LumoWindow::PlaceFrame(int left, int top, int width, int height) {
+void LumoWindow::PlaceFrame(const RequestedRect& asked) {
+    // The rectangle is the outer frame; the widget's own size leaves the frame out.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    move(std::clamp(left, -kMaxWindowExtent, kMaxWindowExtent),
-         std::clamp(top, -kMaxWindowExtent, kMaxWindowExtent));
-    resize(std::clamp(width - frameExtra.width(), 1, kMaxWindowExtent),
-           std::clamp(height - frameExtra.height(), 1, kMaxWindowExtent));
+    const QSize minimumFrame = minimumSize().expandedTo(QSize(1, 1)) + frameExtra;
+    const QRect frame = ClampWindowRect(asked, AvailableScreenAreas(), minimumFrame);
+    move(frame.topLeft());
+    resize(frame.size() - frameExtra);
     update();
 }
 

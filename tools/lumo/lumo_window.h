@@ -40,7 +40,8 @@ private:
     bool IsThisWindow(ViewerWindow window) const;
     void SetZoom(std::int64_t percent);
     void Turn(int quarterTurns);
-    void PlaceFrame(int left, int top, int width, int height);
+    // Places the outer frame at the asked rectangle, held to the screens' available geometry.
+    void PlaceFrame(const RequestedRect& asked);
     // Decodes the current file again for the current window size, zoom and turn.
     void ShowCurrentFile(bool newFile);
 
