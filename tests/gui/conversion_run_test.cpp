@@ -124,10 +124,11 @@ TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
         return dialog != nullptr && dialog->isVisible();
     }));
     EXPECT_TRUE(dialog->isModal());
-    // The log shows the files committed so far while the run still goes.
+    // The files before the one at hand are committed while the run still goes. (Their log lines
+    // follow once the run's thread is free again: a copy's new-name line waits for the name the
+    // copy gets in the end.)
     EXPECT_TRUE(ProcessEventsUntil([this] {
-        const Lines lines = LogLines();
-        return std::find(lines.begin(), lines.end(), "新名[971123-001.j6i]") != lines.end();
+        return test::FolderEntries(destination_) == Lines{"971123-001.j6i", "971123-002.j6i"};
     }));
     auto* cancel = dialog->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
