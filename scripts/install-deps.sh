@@ -13,6 +13,8 @@ packages=(
   libsimpleini-dev              # the settings file
   fonts-ipafont-gothic          # the window's Japanese fonts
   xvfb xauth                    # running the window without a display (screenshots)
+  libfuse3-dev fuse3            # the crash tests' write-logging file system
+  e2fsprogs xfsprogs            # the crash tests' file systems (mkfs, e2fsck, xfs_repair)
 )
 
 missing=()

@@ -1,0 +1,51 @@
+// One crash test from end to end: record a run's writes on a fresh file system, then rebuild and
+// check every crash state of the log.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "crash/crash_states.h"
+#include "crash/file_systems.h"
+
+namespace kadoro::crash {
+
+enum class RunUnderTest {
+    KadoroConvertWithDelete,  // kadoro-cli convert --scheme 3 --delete SOURCE DEST
+    NaiveCopyThenRemove,      // cp of every source into the destination, then rm, no flush
+};
+
+struct CrashRunSetup {
+    FileSystemKind fileSystem = FileSystemKind::Ext4WithJournal;
+    RunUnderTest run = RunUnderTest::KadoroConvertWithDelete;
+    std::string kadoroCli;
+    std::string writeLogProgram;
+    int photographs = 20;
+    CrashStatePlan plan;
+};
+
+struct StateFailure {
+    std::string state;    // which crash state
+    std::string problem;  // lost photographs, bad names, or a file system that does not mount
+};
+
+struct CrashRunReport {
+    std::string fileSystem;
+    std::size_t loggedWrites = 0;
+    std::size_t blockWrites = 0;  // the logged writes cut into 4 KiB blocks
+    std::size_t fsyncs = 0;
+    std::size_t states = 0;
+    std::vector<StateFailure> failures;
+    double recordSeconds = 0;
+    double checkSeconds = 0;
+
+    std::string Summary() const;      // one line: counts and times
+    std::string FailureList() const;  // one line per failing state
+};
+
+// Throws std::runtime_error when the harness itself fails (a tool, a mount of the recording, the
+// run under test exiting non-zero); a crash state that fails the check is a finding in the report.
+CrashRunReport RecordAndCheck(const CrashRunSetup& setup);
+
+}  // namespace kadoro::crash

@@ -1,0 +1,58 @@
+// Crash-consistency tests: kadoro-cli convert --delete on ext4 (with and without a journal) and
+// xfs images whose writes are logged, then every crash state rebuilt from the log is recovered
+// as a reboot would and checked for lost photographs; and a self-test that a naive copy fails.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "crash/crash_run.h"
+
+namespace kadoro::crash {
+namespace {
+
+CrashRunSetup SetupFor(FileSystemKind fileSystem, RunUnderTest run) {
+    CrashRunSetup setup;
+    setup.fileSystem = fileSystem;
+    setup.run = run;
+    setup.kadoroCli = KADORO_CLI_PATH;
+    setup.writeLogProgram = KADORO_WRITE_LOG_FS_PATH;
+    return setup;
+}
+
+class CrashConsistency : public ::testing::TestWithParam<FileSystemKind> {};
+
+TEST_P(CrashConsistency, ConvertWithDeleteLosesNoPhotographInAnyCrashState) {
+    const CrashRunSetup setup = SetupFor(GetParam(), RunUnderTest::KadoroConvertWithDelete);
+    const std::string missing = MissingForCrashTest(setup.fileSystem, setup.writeLogProgram);
+    if (!missing.empty()) GTEST_SKIP() << missing;
+
+    const CrashRunReport report = RecordAndCheck(setup);
+    std::cout << report.Summary() << "\n";
+    // A run that copies and deletes flushes; a log without flushes is a harness that sees none.
+    EXPECT_GT(report.fsyncs, 0u) << report.Summary();
+    EXPECT_TRUE(report.failures.empty()) << report.Summary() << "\n" << report.FailureList();
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, CrashConsistency,
+                         ::testing::Values(FileSystemKind::Ext4WithJournal,
+                                           FileSystemKind::Ext4WithoutJournal, FileSystemKind::Xfs),
+                         [](const ::testing::TestParamInfo<FileSystemKind>& info) {
+                             return TraitsOf(info.param).testName;
+                         });
+
+// cp then rm with no flush at all must lose photographs in some crash state on ext4 without a
+// journal, where nothing orders the writes: if the harness finds no such state, it sees nothing.
+TEST(CrashConsistencySelfTest, NaiveCopyThenRemoveFailsTheCheck) {
+    const CrashRunSetup setup =
+        SetupFor(FileSystemKind::Ext4WithoutJournal, RunUnderTest::NaiveCopyThenRemove);
+    const std::string missing = MissingForCrashTest(setup.fileSystem, setup.writeLogProgram);
+    if (!missing.empty()) GTEST_SKIP() << missing;
+
+    const CrashRunReport report = RecordAndCheck(setup);
+    std::cout << "naive cp and rm on " << report.Summary() << "\n" << report.FailureList();
+    EXPECT_FALSE(report.failures.empty())
+        << "no crash state of a naive cp and rm failed the check: " << report.Summary();
+}
+
+}  // namespace
+}  // namespace kadoro::crash

@@ -1,0 +1,121 @@
+// ext4 with and without a journal, and xfs, for the crash tests.
+#include "crash/file_systems.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "crash/loop_mount.h"
+#include "crash/run_command.h"
+#include "support/temp_folder.h"
+
+namespace kadoro::crash {
+namespace {
+
+// ext4 made with 4 KiB blocks as on a disk of its size (mke2fs takes 1 KiB below 512 MB), its inode
+// tables and journal written at once (no lazy initialisation writing behind the test's back) and
+// without discards; xfs without discards. mkfs.xfs refuses file systems under 300 MB.
+const std::vector<std::string> kExt4Make = {"mkfs.ext4",
+                                            "-q",
+                                            "-F",
+                                            "-b",
+                                            "4096",
+                                            "-E",
+                                            "nodiscard,lazy_itable_init=0,lazy_journal_init=0"};
+
+std::vector<std::string> Ext4MakeWithout(const std::string& feature) {
+    std::vector<std::string> command = kExt4Make;
+    command.insert(command.end(), {"-O", "^" + feature});
+    return command;
+}
+
+bool KernelHas(const std::string& type) {
+    std::ifstream filesystems("/proc/filesystems");
+    for (std::string line; std::getline(filesystems, line);) {
+        const std::size_t tab = line.rfind('\t');
+        if (line.substr(tab == std::string::npos ? 0 : tab + 1) == type) return true;
+    }
+    return false;
+}
+
+bool KernelHasOrLoads(const std::string& type) {
+    if (KernelHas(type)) return true;
+    if (!FindProgram("modprobe").empty()) RunCommand({"modprobe", "-q", type});
+    return KernelHas(type);
+}
+
+// Attaching a scratch file shows whether loop devices work here at all (not in every container).
+std::string LoopDevicesUnusable() {
+    try {
+        test::TempFolder folder;
+        const std::string file = folder.Join("probe.img");
+        std::ofstream(file).close();
+        if (::truncate(file.c_str(), 1 << 20) != 0) return "cannot make a scratch image";
+        LoopDevice probe(file);
+        probe.Detach();
+        return "";
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+}  // namespace
+
+const FileSystemTraits& TraitsOf(FileSystemKind kind) {
+    static const FileSystemTraits ext4WithJournal{
+        "ext4_with_journal", "ext4 with a journal", "ext4", kExt4Make, 64ull << 20, ""};
+    static const FileSystemTraits ext4WithoutJournal{"ext4_without_journal",
+                                                     "ext4 without a journal",
+                                                     "ext4",
+                                                     Ext4MakeWithout("has_journal"),
+                                                     64ull << 20,
+                                                     ""};
+    static const FileSystemTraits xfs{"xfs",        "xfs",   "xfs", {"mkfs.xfs", "-q", "-f", "-K"},
+                                      320ull << 20, "nouuid"};
+    switch (kind) {
+        case FileSystemKind::Ext4WithJournal:
+            return ext4WithJournal;
+        case FileSystemKind::Ext4WithoutJournal:
+            return ext4WithoutJournal;
+        case FileSystemKind::Xfs:
+            return xfs;
+    }
+    throw std::invalid_argument("unknown file system");
+}
+
+void PrintTo(FileSystemKind kind, std::ostream* out) {
+    *out << TraitsOf(kind).description;
+}
+
+std::string RecoverAfterCrash(FileSystemKind kind, const std::string& image) {
+    if (kind == FileSystemKind::Xfs) return "";
+    const CommandResult check = RunCommand({"e2fsck", "-f", "-y", image});
+    // 0: clean, 1: errors corrected, 2: corrected, reboot advised; more: errors left.
+    if (check.exitStatus == 0 || check.exitStatus == 1 || check.exitStatus == 2) return "";
+    return "e2fsck -fy exited " + std::to_string(check.exitStatus) + ": " + check.output;
+}
+
+std::string MissingForCrashTest(FileSystemKind kind, const std::string& writeLogProgram) {
+    const FileSystemTraits& traits = TraitsOf(kind);
+    if (::geteuid() != 0) return "not root: loop devices and FUSE mounts need root";
+    if (writeLogProgram.empty() || ::access(writeLogProgram.c_str(), X_OK) != 0)
+        return "kadoro_write_log_fs was not built: libfuse3 (pkg-config fuse3) was not found "
+               "when the build was configured";
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) return "no usable /dev/fuse";
+    if (!KernelHasOrLoads("fuse")) return "the kernel has no FUSE";
+    if (!KernelHasOrLoads(traits.kernelType)) return "the kernel has no " + traits.kernelType;
+    if (::access("/dev/loop-control", R_OK | W_OK) != 0)
+        return "no loop devices: /dev/loop-control is missing";
+    std::vector<std::string> tools = {"losetup", traits.makeCommand.front()};
+    if (kind != FileSystemKind::Xfs) tools.push_back("e2fsck");
+    for (const std::string& tool : tools) {
+        if (FindProgram(tool).empty()) return tool + " is not installed";
+    }
+    if (const std::string reason = LoopDevicesUnusable(); !reason.empty())
+        return "loop devices cannot be attached here: " + reason;
+    return "";
+}
+
+}  // namespace kadoro::crash
