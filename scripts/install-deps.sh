@@ -8,6 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev
   clang-14 libclang-rt-14-dev   # libFuzzer targets
   util-linux                    # setpriv, for tests that drop root
+  mount e2fsprogs xfsprogs      # losetup, mkfs.ext4, mkfs.xfs: the disk that fails part-way
+  strace                        # holds a run's first flush back in that test
   qt6-base-dev libqt6svg6       # the window, and its SVG icons
   qt6-image-formats-plugins     # lumo shows TIFF, WebP and the other formats beyond Qt's own
   libsimpleini-dev              # the settings file
