@@ -8,13 +8,14 @@ packages=(
   googletest libgtest-dev libgmock-dev
   clang-14 libclang-rt-14-dev   # libFuzzer targets
   util-linux                    # setpriv, for tests that drop root
+  mount e2fsprogs xfsprogs      # losetup, mkfs, e2fsck: the failing disk and the crash tests
+  strace                        # holds a run's first flush back in that test
   qt6-base-dev libqt6svg6       # the window, and its SVG icons
   qt6-image-formats-plugins     # lumo shows TIFF, WebP and the other formats beyond Qt's own
   libsimpleini-dev              # the settings file
   fonts-ipafont-gothic          # the window's Japanese fonts
   xvfb xauth                    # running the window without a display (screenshots)
   libfuse3-dev fuse3            # the crash tests' write-logging file system
-  e2fsprogs xfsprogs            # the crash tests' file systems (mkfs, e2fsck, xfs_repair)
 )
 
 missing=()

@@ -5,9 +5,10 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace kadoro::test {
@@ -22,7 +23,13 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes) {
 Bytes ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In bulk, not a character at a time: tests read many large files in sanitizer builds too.
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string text = std::move(content).str();
+    Bytes bytes(text.size());
+    if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
+    return bytes;
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {

@@ -17,6 +17,11 @@ public:
     bool mounted() const { return mounted_; }
     const std::string& path() const { return folder_; }
 
+    // The bytes its files take now.
+    std::size_t UsedBytes() const;
+    // Sets a new size limit, which may not be below what it holds; false (errno set) otherwise.
+    bool Resize(std::size_t bytes);
+
 private:
     std::string folder_;
     bool mounted_ = false;
