@@ -11,10 +11,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "crash/loop_mount.h"
 #include "crash/photo_check.h"
-#include "crash/run_command.h"
 #include "crash/write_log_mount.h"
+#include "support/device_mount.h"
+#include "support/loop_device.h"
+#include "support/run_command.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
 
@@ -62,11 +63,12 @@ void FlushFileSystemOf(const std::string& folder) {
 void RunUnderTestOn(const CrashRunSetup& setup, const std::string& source,
                     const std::string& destination) {
     if (setup.run == RunUnderTest::NaiveCopyThenRemove) {
-        RunChecked(
+        test::RunChecked(
             {"sh", "-c", "cp -- \"$1\"/* \"$2\"/ && rm -- \"$1\"/*", "sh", source, destination});
         return;
     }
-    RunChecked({setup.kadoroCli, "convert", "--scheme", "3", "--delete", source, destination});
+    test::RunChecked(
+        {setup.kadoroCli, "convert", "--scheme", "3", "--delete", source, destination});
 }
 
 // Makes the file system on the logged image, fills the source folder, and logs the run and the
@@ -76,11 +78,13 @@ void Record(const CrashRunSetup& setup, const Workspace& workspace,
     const FileSystemTraits& traits = TraitsOf(setup.fileSystem);
     MakeSparseFile(workspace.writeLog.backing, traits.imageBytes);
     WriteLogMount writeLog(setup.writeLogProgram, workspace.writeLog);
-    LoopDevice loop(writeLog.imagePath());
+    test::LoopDevice loop(writeLog.imagePath());
+    loop.ThrowUnlessAttached();
     std::vector<std::string> make = traits.makeCommand;
     make.push_back(loop.path());
-    RunChecked(make);
-    Mount mounted(loop.path(), workspace.fileSystemFolder, traits.kernelType);
+    test::RunChecked(make);
+    test::DeviceMount mounted(loop.path(), workspace.fileSystemFolder, traits.kernelType);
+    mounted.ThrowUnlessMounted();
     const std::string source = workspace.fileSystemFolder + "/" + kSourceFolder;
     const std::string destination = workspace.fileSystemFolder + "/" + kDestinationFolder;
     std::filesystem::create_directory(source);
@@ -89,30 +93,36 @@ void Record(const CrashRunSetup& setup, const Workspace& workspace,
     FlushFileSystemOf(workspace.fileSystemFolder);
     writeLog.StartLogging();
     RunUnderTestOn(setup, source, destination);
-    mounted.Unmount();
-    loop.Detach();
+    mounted.UnmountOrThrow();
+    loop.DetachOrThrow();
     writeLog.Stop();
+}
+
+// Mounts one crash state's image and checks the photographs on it; what is wrong, or "". A state
+// that does not mount is a finding, not an error of the harness.
+std::string CheckMounted(const CrashRunSetup& setup, const Workspace& workspace,
+                         const std::vector<Photograph>& photos, const std::string& device) {
+    const FileSystemTraits& traits = TraitsOf(setup.fileSystem);
+    test::DeviceMount mounted(device, workspace.fileSystemFolder, traits.kernelType,
+                              traits.crashMountOptions);
+    if (!mounted.mounted()) return "does not mount: " + mounted.error();
+    const PhotoCheckResult result =
+        CheckPhotographs(photos, workspace.fileSystemFolder + "/" + kSourceFolder,
+                         workspace.fileSystemFolder + "/" + kDestinationFolder,
+                         workspace.fileSystemFolder + "/lost+found");
+    mounted.UnmountOrThrow();
+    return result.ok() ? "" : result.Describe();
 }
 
 // Recovers, mounts and checks one crash state's image; "" when it passes.
 std::string CheckState(const CrashRunSetup& setup, const Workspace& workspace,
                        const std::vector<Photograph>& photos) {
-    const FileSystemTraits& traits = TraitsOf(setup.fileSystem);
     std::string problem = RecoverAfterCrash(setup.fileSystem, workspace.stateImage);
-    LoopDevice loop(workspace.stateImage);
-    try {
-        Mount mounted(loop.path(), workspace.fileSystemFolder, traits.kernelType,
-                      traits.crashMountOptions);
-        const PhotoCheckResult result =
-            CheckPhotographs(photos, workspace.fileSystemFolder + "/" + kSourceFolder,
-                             workspace.fileSystemFolder + "/" + kDestinationFolder,
-                             workspace.fileSystemFolder + "/lost+found");
-        mounted.Unmount();
-        if (!result.ok()) problem += (problem.empty() ? "" : "; ") + result.Describe();
-    } catch (const MountError& error) {
-        problem += (problem.empty() ? "" : "; ") + std::string("does not mount: ") + error.what();
-    }
-    loop.Detach();
+    test::LoopDevice loop(workspace.stateImage);
+    loop.ThrowUnlessAttached();
+    const std::string found = CheckMounted(setup, workspace, photos, loop.path());
+    if (!found.empty()) problem += (problem.empty() ? "" : "; ") + found;
+    loop.DetachOrThrow();
     return problem;
 }
 

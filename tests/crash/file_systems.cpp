@@ -7,8 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "crash/loop_mount.h"
-#include "crash/run_command.h"
+#include "support/loop_device.h"
+#include "support/run_command.h"
 #include "support/temp_folder.h"
 
 namespace kadoro::crash {
@@ -42,7 +42,7 @@ bool KernelHas(const std::string& type) {
 
 bool KernelHasOrLoads(const std::string& type) {
     if (KernelHas(type)) return true;
-    if (!FindProgram("modprobe").empty()) RunCommand({"modprobe", "-q", type});
+    if (!test::FindProgram("modprobe").empty()) test::RunCommand({"modprobe", "-q", type});
     return KernelHas(type);
 }
 
@@ -53,8 +53,8 @@ std::string LoopDevicesUnusable() {
         const std::string file = folder.Join("probe.img");
         std::ofstream(file).close();
         if (::truncate(file.c_str(), 1 << 20) != 0) return "cannot make a scratch image";
-        LoopDevice probe(file);
-        probe.Detach();
+        test::LoopDevice probe(file);
+        if (!probe.attached() || !probe.Detach()) return probe.error();
         return "";
     } catch (const std::exception& error) {
         return error.what();
@@ -91,7 +91,7 @@ void PrintTo(FileSystemKind kind, std::ostream* out) {
 
 std::string RecoverAfterCrash(FileSystemKind kind, const std::string& image) {
     if (kind == FileSystemKind::Xfs) return "";
-    const CommandResult check = RunCommand({"e2fsck", "-f", "-y", image});
+    const test::CommandResult check = test::RunCommand({"e2fsck", "-f", "-y", image});
     // 0: clean, 1: errors corrected, 2: corrected, reboot advised; more: errors left.
     if (check.exitStatus == 0 || check.exitStatus == 1 || check.exitStatus == 2) return "";
     return "e2fsck -fy exited " + std::to_string(check.exitStatus) + ": " + check.output;
@@ -111,7 +111,7 @@ std::string MissingForCrashTest(FileSystemKind kind, const std::string& writeLog
     std::vector<std::string> tools = {"losetup", traits.makeCommand.front()};
     if (kind != FileSystemKind::Xfs) tools.push_back("e2fsck");
     for (const std::string& tool : tools) {
-        if (FindProgram(tool).empty()) return tool + " is not installed";
+        if (test::FindProgram(tool).empty()) return tool + " is not installed";
     }
     if (const std::string reason = LoopDevicesUnusable(); !reason.empty())
         return "loop devices cannot be attached here: " + reason;

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "crash/loop_mount.h"
+#include "support/device_mount.h"
 
 namespace kadoro::crash {
 namespace {
@@ -56,7 +56,7 @@ WriteLogMount::WriteLogMount(const std::string& program, const WriteLogFiles& fi
 
 WriteLogMount::~WriteLogMount() {
     if (!mounted_) return;
-    if (!UnmountFolder(files_.mountPoint)) ::umount2(files_.mountPoint.c_str(), MNT_DETACH);
+    if (!test::UnmountFolder(files_.mountPoint)) ::umount2(files_.mountPoint.c_str(), MNT_DETACH);
     process_.WaitForExit(5000);  // the guard of process_ kills it if it hangs
 }
 
@@ -74,7 +74,7 @@ void WriteLogMount::StartLogging() {
 }
 
 void WriteLogMount::Stop() {
-    if (!UnmountFolder(files_.mountPoint))
+    if (!test::UnmountFolder(files_.mountPoint))
         throw std::runtime_error("cannot unmount " + files_.mountPoint + ": " +
                                  std::strerror(errno));
     mounted_ = false;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "crash/run_command.h"
+#include "support/run_command.h"
 
 namespace kadoro::crash {
 
@@ -32,7 +32,7 @@ public:
 
 private:
     WriteLogFiles files_;
-    ChildProcess process_;
+    test::ChildProcess process_;
     bool mounted_ = false;
 };
 

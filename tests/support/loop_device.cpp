@@ -1,6 +1,8 @@
 // Loop devices through losetup.
 #include "support/loop_device.h"
 
+#include <stdexcept>
+
 #include "support/run_command.h"
 
 namespace kadoro::test {
@@ -10,7 +12,7 @@ LoopDevice::LoopDevice(const std::string& backingFile) {
     if (attach.exitStatus == kProgramNotFound) {
         error_ = "losetup is not installed";
     } else if (attach.exitStatus != 0 || !attach.output.starts_with("/dev/")) {
-        error_ = "losetup --find --show failed: " + attach.output;
+        error_ = "losetup --find --show " + backingFile + " failed: " + attach.output;
     } else {
         path_ = attach.output.substr(0, attach.output.find('\n'));
     }
@@ -22,9 +24,21 @@ LoopDevice::~LoopDevice() {
 
 bool LoopDevice::Detach() {
     if (path_.empty()) return true;
-    const bool detached = RunCommand({"losetup", "--detach", path_}).exitStatus == 0;
-    if (detached) path_.clear();
-    return detached;
+    const CommandResult detach = RunCommand({"losetup", "--detach", path_});
+    if (detach.exitStatus != 0) {
+        error_ = "losetup --detach " + path_ + " failed: " + detach.output;
+        return false;
+    }
+    path_.clear();
+    return true;
+}
+
+void LoopDevice::ThrowUnlessAttached() const {
+    if (!attached()) throw std::runtime_error(error_);
+}
+
+void LoopDevice::DetachOrThrow() {
+    if (!Detach()) throw std::runtime_error(error_);
 }
 
 }  // namespace kadoro::test

@@ -56,10 +56,10 @@ ThinDisk::ThinDisk(const std::string& folder, const FileSystemMaker& maker)
     std::filesystem::create_directories(mountPoint_);
     mount_ = std::make_unique<DeviceMount>(loop_->path(), mountPoint_, maker_.type);
     if (!mount_->mounted()) {
-        if (mount_->error() == ENODEV) {
+        if (mount_->errorNumber() == ENODEV) {
             missing_ = "the kernel cannot mount " + maker_.type;
         } else {
-            Fail("cannot mount " + maker_.type + ": " + std::strerror(mount_->error()));
+            Fail(mount_->error());
         }
     }
 }
@@ -83,7 +83,7 @@ bool ThinDisk::AttachAndMount() {
     }
     mount_ = std::make_unique<DeviceMount>(loop_->path(), mountPoint_, maker_.type);
     if (!mount_->mounted()) {
-        return Fail("cannot mount " + maker_.type + " again: " + std::strerror(mount_->error()));
+        return Fail("cannot mount again: " + mount_->error());
     }
     return true;
 }
@@ -101,7 +101,7 @@ bool ThinDisk::LimitSpace(std::size_t spareBytes) {
 
 bool ThinDisk::Reattach() {
     if (!Unmount()) return false;
-    if (!loop_->Detach()) return Fail("cannot detach " + loop_->path());
+    if (!loop_->Detach()) return Fail(loop_->error());
     if (!store_.Resize(kStoreBytes)) {
         return Fail(std::string("cannot lift the tmpfs limit: ") + std::strerror(errno));
     }
