@@ -28,6 +28,9 @@ namespace {
 // The largest piece handed to the kernel at once; the copy goes on until the source's end.
 constexpr std::size_t kCopyPiece = std::size_t{16} << 20;
 
+// Copies of at least this size start their write-back as soon as they are staged.
+constexpr off_t kEarlyWriteBackBytes = 64 * 1024;
+
 UniqueFd CreateUnnamedTemporary(int folder) {
     return UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
 }
@@ -227,8 +230,13 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
         Discard(staged);
         return result;
     }
-    // Start the write-back now, so that the flush of the group finds little left to do.
-    ::sync_file_range(staged.file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Start the write-back of a larger copy now, so that the flush of its group finds little
+    // left to do. A small one waits for that flush, which writes a whole group's small files
+    // back at once: each start costs a request to the device, on a virtual disk as much time
+    // as writing a few kilobytes.
+    if (before.st_size >= kEarlyWriteBackBytes) {
+        ::sync_file_range(staged.file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     staged.source_ = IdentityOf(before);
     copy = std::move(staged);
     return StageResult::Staged;

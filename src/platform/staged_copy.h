@@ -58,9 +58,10 @@ public:
     StagingMethod method() const { return method_; }
 
     // Copies the source's bytes to its end, then its permission bits and times, into a staged
-    // copy, and starts writing it to disk. The source must be the same file, of the same size,
-    // last-write time and change time, after the copy as before it. targetName is the name the
-    // copy is meant for; Place may still give it another.
+    // copy, and starts writing a large copy to disk (a small one goes with MakeDurable). The
+    // source must be the same file, of the same size, last-write time and change time, after
+    // the copy as before it. targetName is the name the copy is meant for; Place may still give
+    // it another.
     StageResult Stage(const std::string& sourcePath, const std::string& targetName,
                       StagedCopy& copy) const;
 
