@@ -35,10 +35,13 @@ void CopyPipeline::Submit(PendingCopy copy) {
     }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return inFlight_ < maxInFlight_; });
-    if (queue_.empty()) oldestQueued_ = std::chrono::steady_clock::now();
+    const bool wasEmpty = queue_.empty();
+    if (wasEmpty) oldestQueued_ = std::chrono::steady_clock::now();
     queue_.push_back(std::move(copy));
     ++inFlight_;
-    changed_.notify_all();
+    // The committer waits for a first copy, then for a full group or its time: waking it for
+    // every copy in between would cost a thread switch per file.
+    if (wasEmpty || GroupReady({})) changed_.notify_all();
 }
 
 std::vector<SettledCopy> CopyPipeline::TakeSettled(bool waitForAll) {
