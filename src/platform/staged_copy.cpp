@@ -286,10 +286,18 @@ bool DestinationFolder::MakePlacementDurable(std::span<StagedCopy* const> copies
     return FlushWholeFileSystem(folder_.get());
 }
 
+bool DestinationFolder::FlushFileSystem() const {
+    return FlushWholeFileSystem(folder_.get());
+}
+
 void DestinationFolder::Discard(StagedCopy& copy) const {
     copy.file_.Reset();
     if (!copy.stagedName_.empty()) ::unlinkat(folder_.get(), copy.stagedName_.c_str(), 0);
     copy.stagedName_.clear();
+}
+
+void DestinationFolder::Close(StagedCopy& copy) const {
+    if (copy.stagedName_.empty()) copy.file_.Reset();
 }
 
 void DestinationFolder::Remove(const std::string& targetName) const {

@@ -82,8 +82,15 @@ public:
     // theirs may be deleted.
     bool MakePlacementDurable(std::span<StagedCopy* const> copies) const;
 
+    // Makes everything written to this folder's file system durable with one flush: the data of
+    // every staged copy and the names, link counts and sizes of every placed one.
+    bool FlushFileSystem() const;
+
     // Drops a staged copy that was not placed.
     void Discard(StagedCopy& copy) const;
+
+    // Closes a placed copy's file, which only a flush of that one file needs.
+    void Close(StagedCopy& copy) const;
 
     // Removes a placed copy again (its source is still there).
     void Remove(const std::string& targetName) const;
