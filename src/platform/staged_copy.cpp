@@ -333,11 +333,4 @@ bool CopiesShareBlocks(const std::string& sourceFolder, const DestinationFolder&
            ::ioctl(clone.get(), FICLONE, original.get()) == 0;
 }
 
-void AdviseWillRead(const std::string& path, std::uint64_t bytes) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file) ::posix_fadvise(file.get(), 0, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
-}
-
 }  // namespace kadoro

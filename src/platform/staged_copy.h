@@ -113,9 +113,4 @@ std::size_t MaxOpenStagedCopies();
 // xfs or btrfs) instead of copying its bytes.
 bool CopiesShareBlocks(const std::string& sourceFolder, const DestinationFolder& destination);
 
-// Starts reading a source file into memory, so that its copy finds it there: the whole file, or
-// its first bytes only (what the readers look at) where the copy will not read it.
-void AdviseWillRead(const std::string& path, std::uint64_t bytes);
-inline constexpr std::uint64_t kWholeFile = 0;
-
 }  // namespace kadoro
