@@ -1,31 +1,39 @@
 #!/usr/bin/env bash
 # Conversion throughput of kadoro-cli next to cp and sync on the same files: on this machine's
-# disk with and without deleting the sources, for many small files, and on loop images of ext4,
-# xfs and btrfs; and the cost of many files sharing one base name. Run from the repository root
-# after `make build` (or via `make bench`).
+# disk with and without deleting the sources, for many small files and for many mid-sized ones,
+# and on loop images of ext4, xfs and btrfs; and the cost of many files sharing one base name.
+# Run from the repository root after `make build` (or via `make bench`).
 #
 # Environment:
-#   BENCH_N         files in cases 1, 2, 5, 6 and 7, 100-300 KB each (default 500)
-#   BENCH_SAME_N    files in case 3, one base name (default 2000)
-#   BENCH_MANY_N    files in case 4, many small files (default 20000)
-#   BENCH_MANY_KB   size range of the case 4 files in KB (default 20-60)
-#   BENCH_RUNS      timed runs per side; the median is reported (default 5)
-#   BENCH_CASES     the cases to run, such as "1 2 4" (default: all, 1 to 7)
-#   BENCH_DIR       folder on the disk to measure; a scratch folder is made inside it and removed
-#                   afterwards (default $TMPDIR, or build/ when TMPDIR is unset or in memory)
-#   BENCH_CLI       the kadoro-cli to measure (default build/bin/kadoro-cli)
-#   BENCH_INSTALL   0: never apt-get install xfsprogs or btrfs-progs when mkfs.xfs or mkfs.btrfs
-#                   is missing (default 1: install them when running as root)
+#   BENCH_N          files in cases 1, 2, 6, 7 and 8 (default 400)
+#   BENCH_KB         their size in KB, or a MIN-MAX range (default 150)
+#   BENCH_SAME_N     files in case 3, one base name, 100-300 KB each (default 2000)
+#   BENCH_SMALL_N    files in case 4, many small files (default 20000)
+#   BENCH_SMALL_KB   their size in KB, or a range (default 4)
+#   BENCH_MANY_N     files in case 5, many mid-sized files (default 20000)
+#   BENCH_MANY_KB    their size range in KB (default 20-60)
+#   BENCH_SCHEME     naming scheme of kadoro's side in every case but 3 (default 10)
+#   BENCH_RUNS       timed runs per side; the median is reported (default 5)
+#   BENCH_CASES      the cases to run, such as "1 2 4" (default: all, 1 to 8)
+#   BENCH_DIR        folder on the disk to measure; a scratch folder is made inside it and removed
+#                    afterwards (default $TMPDIR, or build/ when TMPDIR is unset or in memory)
+#   BENCH_CLI        the kadoro-cli to measure (default build/bin/kadoro-cli)
+#   BENCH_INSTALL    0: never apt-get install xfsprogs or btrfs-progs when mkfs.xfs or mkfs.btrfs
+#                    is missing (default 1: install them when running as root)
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cli=${BENCH_CLI:-$repo/build/bin/kadoro-cli}
-n=${BENCH_N:-500}
+n=${BENCH_N:-400}
+kb=${BENCH_KB:-150}
 same_n=${BENCH_SAME_N:-2000}
+small_n=${BENCH_SMALL_N:-20000}
+small_kb=${BENCH_SMALL_KB:-4}
 many_n=${BENCH_MANY_N:-20000}
 many_kb=${BENCH_MANY_KB:-20-60}
+scheme=${BENCH_SCHEME:-10}
 runs=${BENCH_RUNS:-5}
-cases=${BENCH_CASES:-1 2 3 4 5 6 7}
+cases=${BENCH_CASES:-1 2 3 4 5 6 7 8}
 
 die() {
     echo "bench: $*" >&2
@@ -64,7 +72,7 @@ check_deps() {
     for tool in python3 cp find du df mktemp sync; do
         have "$tool" || die "$tool is needed"
     done
-    if wanted 6 || wanted 7; then install_mkfs; fi
+    if wanted 7 || wanted 8; then install_mkfs; fi
 }
 
 fs_type() { df --output=fstype "$1" | tail -n 1 | tr -d ' '; }
@@ -113,7 +121,8 @@ choose_settle() {
 
 now_ns() { date +%s%N; }
 
-# The measured sides. Each works on $place/in and $place/out, which run_side prepares.
+# The measured sides. Each works on $place/in and $place/out, which run_side prepares. kadoro's
+# log goes to a file on the scratch folder's disk, as a log kept for later would.
 run_kadoro() {
     if ! "$cli" convert "$@" "$place/in" "$place/out" > "$work/log"; then
         echo "bench: kadoro-cli convert $* failed; its log ends:" >&2
@@ -122,17 +131,17 @@ run_kadoro() {
     fi
 }
 
-kadoro_copy() { run_kadoro --scheme 3; }
+kadoro_copy() { run_kadoro --scheme "$scheme"; }
 cp_copy() { cp -r --preserve=timestamps "$place/in/." "$place/out/" && sync; }
-kadoro_delete() { run_kadoro --scheme 3 --delete; }
+kadoro_delete() { run_kadoro --scheme "$scheme" --delete; }
 cp_delete() { cp_copy && find "$place/in" -mindepth 1 -maxdepth 1 -type f -delete; }
 kadoro_same() { run_kadoro --scheme 5; }
 kadoro_distinct() { run_kadoro --scheme 5; }
 
 declare -A label=(
-    [kadoro_copy]="kadoro-cli convert --scheme 3"
+    [kadoro_copy]="kadoro-cli convert --scheme $scheme"
     [cp_copy]="cp --preserve=timestamps; sync"
-    [kadoro_delete]="kadoro-cli convert --scheme 3 --delete"
+    [kadoro_delete]="kadoro-cli convert --scheme $scheme --delete"
     [cp_delete]="cp --preserve=timestamps; sync; rm"
     [kadoro_same]="kadoro-cli --scheme 5, one base name"
     [kadoro_distinct]="kadoro-cli --scheme 5, distinct names"
@@ -160,8 +169,8 @@ check_side() {
     fi
 }
 
-# Times one side on a fresh copy of its input in $place, prints the time and leaves it in
-# $elapsed (nanoseconds).
+# Times one side on a fresh copy of its input in $place, prints the time and the load average
+# after it, and leaves the time in $elapsed (nanoseconds).
 run_side() {
     local side=$1 note=$2 start
     rm -rf "$place/in" "$place/out"
@@ -172,7 +181,8 @@ run_side() {
     "$side"
     elapsed=$(($(now_ns) - start))
     check_side "$side"
-    printf '  %-40s %8.3f s%s\n' "${label[$side]}" "$(python3 -c "print($elapsed / 1e9)")" "$note"
+    printf '  %-40s %8.3f s  load %s%s\n' "${label[$side]}" "$(python3 -c "print($elapsed / 1e9)")" \
+        "$(cut -d ' ' -f 1 /proc/loadavg)" "$note"
 }
 
 # Runs two sides $runs times each on $files files in $place, taking turns at going first, so
@@ -207,15 +217,16 @@ bytes_of() { du -sb --apparent-size "$1" | cut -f 1; }
 
 make_input() { python3 "$repo/bench/make_j6i_files.py" "$@"; }
 
-# The 100-300 KB files of cases 1, 2, 5, 6 and 7, made once.
+# The files of cases 1, 2, 6, 7 and 8, made once.
 distinct_input() {
-    [ -d "$work/distinct" ] || make_input "$work/distinct" "$n" --dates distinct --seed 1
+    [ -d "$work/distinct" ] ||
+        make_input "$work/distinct" "$n" --dates distinct --seed 1 --size-kb "$kb"
     input=$work/distinct
     files=$n
 }
 
 case_disk_copy() {
-    echo "1. $n files on $disk: copy"
+    echo "1. $n files of $kb KB on $disk: copy"
     distinct_input
     place=$work
     compare 1 "$disk" throughput ">= 0.9" kadoro_copy cp_copy
@@ -243,13 +254,23 @@ case_same_name() {
     rm -rf "$work/many-same" "$work/many-distinct"
 }
 
+case_small_files() {
+    echo "4. $small_n files of $small_kb KB on $disk: copy"
+    make_input "$work/small" "$small_n" --dates distinct --seed 3 --size-kb "$small_kb"
+    input=$work/small
+    files=$small_n
+    place=$work
+    compare 4 "$disk" throughput ">= 0.9" kadoro_copy cp_copy
+    rm -rf "$work/small"
+}
+
 case_many_files() {
-    echo "4. $many_n files of $many_kb KB on $disk: copy"
+    echo "5. $many_n files of $many_kb KB on $disk: copy"
     make_input "$work/many" "$many_n" --dates distinct --seed 3 --size-kb "$many_kb"
     input=$work/many
     files=$many_n
     place=$work
-    compare 4 "$disk" throughput ">= 0.8" kadoro_copy cp_copy
+    compare 5 "$disk" throughput ">= 0.8" kadoro_copy cp_copy
     rm -rf "$work/many"
 }
 
@@ -291,7 +312,7 @@ unmount_image() {
 
 case_loop_image() {
     local case_id=$1 fs=$2 target=$3
-    echo "$case_id. $n files on a loop image of $fs: copy"
+    echo "$case_id. $n files of $kb KB on a loop image of $fs: copy"
     distinct_input
     local why=""
     if ! mount_image "$fs"; then
@@ -311,18 +332,23 @@ import sys
 
 runs, cache_note, results = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 
-header = ("case", "side", "files", "median s", "files/s", "MB/s", "ratio", "target", "result")
+header = ("case", "side", "files", "median s", "files/s", "MB/s", "ratio", "pairs", "target",
+          "result")
 rows, costs = [], []
 for line in open(results, encoding="utf-8"):
     fields = line.rstrip("\n").split("\t")
     if fields[0] == "skip":
         _, case_id, where, reason = fields
-        rows.append((case_id + " " + where, reason, "", "", "", "", "", "", ""))
+        rows.append((case_id + " " + where, reason, "", "", "", "", "", "", "", ""))
         continue
     _, case_id, where, label_a, label_b, files, size, kind, target, times_a, times_b = fields
     files, size = int(files), int(size)
-    a, b = (statistics.median(int(t) / 1e9 for t in v.split()) for v in (times_a, times_b))
+    runs_a, runs_b = ([int(t) / 1e9 for t in v.split()] for v in (times_a, times_b))
+    a, b = statistics.median(runs_a), statistics.median(runs_b)
     ratio = b / a if kind == "throughput" else a / b
+    # The same ratio for each round of the two sides run one after the other.
+    pairs = [y / x if kind == "throughput" else x / y for x, y in zip(runs_a, runs_b)]
+    spread = "%.2f-%.2f" % (min(pairs), max(pairs))
     if target == "none":
         verdict = "figure"
     else:
@@ -332,8 +358,8 @@ for line in open(results, encoding="utf-8"):
     def side(case, label, seconds, *verdict):
         return (case, label, str(files), "%.3f" % seconds, "%.0f" % (files / seconds),
                 "%.1f" % (size / seconds / 1e6)) + verdict
-    rows.append(side(case_id + " " + where, label_a, a, "%.2f" % ratio, target, verdict))
-    rows.append(side("", label_b, b, "", "", ""))
+    rows.append(side(case_id + " " + where, label_a, a, "%.2f" % ratio, spread, target, verdict))
+    rows.append(side("", label_b, b, "", "", "", ""))
     if kind == "throughput":
         costs.append("%s: %.3f" % (case_id, (a - b) / files * 1e3))
 
@@ -349,7 +375,8 @@ print()
 print("median s: median of %d runs, each on a fresh copy of the input into an empty folder;" % runs)
 print("files/s, MB/s (10^6 bytes) and the ratios come from the medians. Ratio: kadoro's")
 print("throughput over the other side's; in case 3, time per file with one base name over")
-print("distinct names. Page cache: %s." % cache_note)
+print("distinct names. Pairs: the lowest and highest ratio of one round, the two sides run")
+print("one after the other. Page cache: %s." % cache_note)
 if costs:
     print("kadoro's extra time per file over the other side, ms: " + ", ".join(costs))
 EOF
@@ -376,12 +403,13 @@ main() {
     if wanted 1; then case_disk_copy; fi
     if wanted 2; then case_disk_delete; fi
     if wanted 3; then case_same_name; fi
-    if wanted 4; then case_many_files; fi
-    if wanted 5; then case_loop_image 5 ext4 ">= 0.8"; fi
+    if wanted 4; then case_small_files; fi
+    if wanted 5; then case_many_files; fi
+    if wanted 6; then case_loop_image 6 ext4 ">= 0.8"; fi
     # No target on the file systems that share blocks: there cp reads nothing, while kadoro must
     # still read every file's date; the figure shows what the system calls cost.
-    if wanted 6; then case_loop_image 6 xfs none; fi
-    if wanted 7; then case_loop_image 7 btrfs none; fi
+    if wanted 7; then case_loop_image 7 xfs none; fi
+    if wanted 8; then case_loop_image 8 btrfs none; fi
 
     echo
     summary

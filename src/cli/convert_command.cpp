@@ -2,6 +2,7 @@
 #include "cli/convert_command.h"
 
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -108,6 +109,10 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
     }
     for (const std::string& name : names)
         request.files.push_back({name, true});
+
+    // The log goes out once per file, when the sink flushes it, also where standard output is
+    // a terminal, which would otherwise take one write per line.
+    std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{64} << 10);
 
     // The run stops on Ctrl+C and when its log cannot be written.
     std::stop_source runStop;

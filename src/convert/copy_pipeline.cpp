@@ -1,7 +1,6 @@
 // The committer thread and the hand-over between it and the run.
 #include "convert/copy_pipeline.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace kadoro {
@@ -14,9 +13,9 @@ constexpr auto kGroupWait = std::chrono::milliseconds(50);
 
 }  // namespace
 
-CopyPipeline::CopyPipeline(CommitPace pace) : pace_(pace), maxInFlight_(MaxOpenStagedCopies()) {
+CopyPipeline::CopyPipeline(CommitPace pace) : pace_(pace), maxOpenFiles_(MaxOpenStagedCopies()) {
     if (pace_ == CommitPace::Grouped) {
-        committer_ = std::jthread([this](std::stop_token stop) { CommitLoop(stop); });
+        committerThread_ = std::jthread([this](std::stop_token stop) { CommitLoop(stop); });
     }
 }
 
@@ -28,17 +27,23 @@ void CopyPipeline::Submit(PendingCopy copy) {
     if (pace_ == CommitPace::EachCopy) {
         std::vector<PendingCopy> group;
         group.push_back(std::move(copy));
-        auto settled = CommitGroup(group, commitState_);
+        auto settled = committer_.Commit(std::move(group));
+        auto placed = committer_.FinishPlacement();
         const std::lock_guard lock(mutex_);
         settled_.insert(settled_.end(), settled.begin(), settled.end());
+        settled_.insert(settled_.end(), placed.begin(), placed.end());
         return;
     }
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return inFlight_ < maxInFlight_; });
-    if (queue_.empty()) oldestQueued_ = std::chrono::steady_clock::now();
+    changed_.wait(lock, [this] { return openFiles_ < maxOpenFiles_; });
+    const bool wasEmpty = queue_.empty();
+    if (wasEmpty) oldestQueued_ = std::chrono::steady_clock::now();
     queue_.push_back(std::move(copy));
     ++inFlight_;
-    changed_.notify_all();
+    ++openFiles_;
+    // The committer waits for a first copy, then for a full group or its time: waking it for
+    // every copy in between would cost a thread switch per file.
+    if (wasEmpty || GroupReady({})) changed_.notify_all();
 }
 
 std::vector<SettledCopy> CopyPipeline::TakeSettled(bool waitForAll) {
@@ -53,15 +58,42 @@ std::vector<SettledCopy> CopyPipeline::TakeSettled(bool waitForAll) {
 }
 
 bool CopyPipeline::GroupReady(const std::stop_token& stop) const {
-    return queue_.size() >= std::min(kGroupSize, maxInFlight_) || urgentWaiters_ > 0 ||
+    // A full group, or a run that cannot stage more before something is committed.
+    return queue_.size() >= kGroupSize || openFiles_ >= maxOpenFiles_ || urgentWaiters_ > 0 ||
            stop.stop_requested();
+}
+
+bool CopyPipeline::PlacementWanted() const {
+    return urgentWaiters_ > 0 || openFiles_ >= maxOpenFiles_;
+}
+
+void CopyPipeline::Account(std::vector<SettledCopy> settled, std::size_t filesBefore) {
+    openFiles_ -= filesBefore - committer_.OpenFiles();
+    inFlight_ -= settled.size();
+    settled_.insert(settled_.end(), settled.begin(), settled.end());
+    changed_.notify_all();
 }
 
 void CopyPipeline::CommitLoop(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, stop, [this] { return !queue_.empty(); });
-        if (queue_.empty()) return;  // asked to stop with nothing left to commit
+        changed_.wait(lock, stop,
+                      [this] { return !queue_.empty() || committer_.PlacementPending(); });
+        if (queue_.empty()) {
+            if (!committer_.PlacementPending()) return;  // asked to stop, nothing left
+            // The names placed last are flushed with the next group's data when one comes soon;
+            // else on their own.
+            changed_.wait_until(lock, stop, placedAt_ + kGroupWait,
+                                [this] { return !queue_.empty() || PlacementWanted(); });
+            if (queue_.empty()) {
+                const std::size_t filesBefore = committer_.OpenFiles();
+                lock.unlock();
+                auto settled = committer_.FinishPlacement();
+                lock.lock();
+                Account(std::move(settled), filesBefore);
+                continue;
+            }
+        }
         changed_.wait_until(lock, stop, oldestQueued_ + kGroupWait,
                             [&] { return GroupReady(stop); });
 
@@ -75,12 +107,12 @@ void CopyPipeline::CommitLoop(std::stop_token stop) {
         }
         if (!queue_.empty()) oldestQueued_ = std::chrono::steady_clock::now();
 
+        const std::size_t filesBefore = committer_.OpenFiles() + group.size();
         lock.unlock();
-        auto settled = CommitGroup(group, commitState_);
+        auto settled = committer_.Commit(std::move(group));
         lock.lock();
-        settled_.insert(settled_.end(), settled.begin(), settled.end());
-        inFlight_ -= group.size();
-        changed_.notify_all();
+        Account(std::move(settled), filesBefore);
+        placedAt_ = std::chrono::steady_clock::now();
     }
 }
 

@@ -8,7 +8,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "convert/group_commit.h"
@@ -28,7 +27,7 @@ public:
     CopyPipeline(const CopyPipeline&) = delete;
     CopyPipeline& operator=(const CopyPipeline&) = delete;
 
-    // Hands a staged copy on. When too many copies are in flight, waits for a group to commit.
+    // Hands a staged copy on. When too many staged files are open, waits for a group to commit.
     void Submit(PendingCopy copy);
 
     // The copies settled since the last call, in the order they were handed on. With waitForAll,
@@ -37,20 +36,28 @@ public:
 
 private:
     void CommitLoop(std::stop_token stop);
-    // Under the lock: the next group, or nothing when the committer should wait on.
+    // Under the lock: whether the committer should commit what is queued now.
     bool GroupReady(const std::stop_token& stop) const;
+    // Under the lock: whether the names placed last should be flushed now rather than with the
+    // next group's data.
+    bool PlacementWanted() const;
+    // Under the lock: takes in what a call of the committer settled, and the files it still
+    // holds after having held filesBefore.
+    void Account(std::vector<SettledCopy> settled, std::size_t filesBefore);
 
     const CommitPace pace_;
-    const std::size_t maxInFlight_;
+    const std::size_t maxOpenFiles_;
     std::mutex mutex_;
     std::condition_variable_any changed_;
     std::deque<PendingCopy> queue_;
     std::chrono::steady_clock::time_point oldestQueued_;
+    std::chrono::steady_clock::time_point placedAt_;
     std::vector<SettledCopy> settled_;
-    std::size_t inFlight_ = 0;
+    std::size_t inFlight_ = 0;   // handed on, not settled yet
+    std::size_t openFiles_ = 0;  // of those, the ones whose staged file is still open
     std::size_t urgentWaiters_ = 0;
-    CommitState commitState_;  // the committer's own
-    std::jthread committer_;   // last: it stops and joins first
+    GroupCommitter committer_;      // used by the committer thread only, or by Submit for EachCopy
+    std::jthread committerThread_;  // last: it stops and joins first
 };
 
 }  // namespace kadoro

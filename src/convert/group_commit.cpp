@@ -1,47 +1,89 @@
-// The commit of one group of staged copies.
+// The commit of groups of staged copies.
 #include "convert/group_commit.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/file_operations.h"
 
 namespace kadoro {
-namespace {
 
+// One group between the flush of its data and its settlement.
 class GroupCommit {
 public:
-    GroupCommit(std::vector<PendingCopy>& group, CommitState& state)
-        : group_(group),
+    GroupCommit(std::vector<PendingCopy> group, CommitState& state)
+        : group_(std::move(group)),
           state_(state),
           brokenBefore_(state.brokenChains),
-          settled_(group.size()),
-          placed_(group.size()) {
+          settled_(group_.size()),
+          placed_(group_.size()) {
         for (std::size_t i = 0; i < group_.size(); ++i) {
             settled_[i].id = group_[i].id;
             settled_[i].placedName = group_[i].targetName;
         }
     }
 
-    std::vector<SettledCopy> Run() {
-        const DestinationFolder& folder = *group_.front().folder;
-        WithdrawBrokenChains();
-        if (!folder.MakeDurable(Unsettled())) {
+    const DestinationFolder& folder() const { return *group_.front().folder; }
+
+    // The copies not settled yet, placed or not.
+    std::vector<StagedCopy*> Unsettled() {
+        std::vector<StagedCopy*> copies;
+        for (std::size_t i = 0; i < group_.size(); ++i) {
+            if (IsOpen(i)) copies.push_back(&group_[i].staged);
+        }
+        return copies;
+    }
+
+    bool AllSettled() const { return done_.size() == group_.size(); }
+    std::size_t OpenFiles() const { return filesClosed_ ? 0 : group_.size() - done_.size(); }
+
+    void WithdrawBrokenChains() {
+        for (std::size_t i = 0; i < group_.size(); ++i) {
+            if (IsOpen(i) && ChainBroken(i)) Undo(i, CopySettlement::Withdrawn);
+        }
+    }
+
+    // Takes in the chains that the group before broke when the flush it shares with this one
+    // settled it. Nothing of this group has failed on its own at that point.
+    void SeeEarlierFailures() { brokenBefore_ = state_.brokenChains; }
+
+    // After the flush of the data: each copy whose own write-back is confirmed gets its name. A
+    // failed flush fails them all.
+    void PlaceDurableCopies(bool flushed) {
+        if (!flushed) {
             FailEveryOpenCopy();
-            return settled_;
+            return;
         }
         FailCopiesNotWrittenBack();
         PlaceInOrder();
-        // The names, and what the file system needs to keep the files behind them (their link
-        // counts, written with the file where there is no journal), before any source goes.
-        if (!folder.MakePlacementDurable(Unsettled())) {
+    }
+
+    // After the flush of the names, and of what the file system needs to keep the files behind
+    // them (their link counts, written with the file where there is no journal): only now may
+    // the sources go. A failed flush fails every copy it covered.
+    void DeletePlacedSources(bool flushed) {
+        if (!flushed) {
             FailEveryOpenCopy();
-            return settled_;
+            return;
         }
         DeleteSourcesInOrder();
-        return settled_;
     }
+
+    // Once placed, a copy's file is needed only where its name is made durable by flushing that
+    // one file; for two copies or more it is a flush of the whole file system.
+    void CloseFilesUnlessAlone() {
+        if (group_.size() - done_.size() < 2) return;
+        for (std::size_t i = 0; i < group_.size(); ++i) {
+            if (IsOpen(i)) group_[i].folder->Close(group_[i].staged);
+        }
+        filesClosed_ = true;
+    }
+
+    std::vector<SettledCopy> TakeSettled() { return std::move(settled_); }
 
 private:
     bool IsOpen(std::size_t i) const { return !done_.contains(i); }
@@ -75,20 +117,6 @@ private:
             folder.Discard(group_[i].staged);
         }
         Settle(i, settlement);
-    }
-
-    void WithdrawBrokenChains() {
-        for (std::size_t i = 0; i < group_.size(); ++i) {
-            if (ChainBroken(i)) Undo(i, CopySettlement::Withdrawn);
-        }
-    }
-
-    std::vector<StagedCopy*> Unsettled() {
-        std::vector<StagedCopy*> copies;
-        for (std::size_t i = 0; i < group_.size(); ++i) {
-            if (IsOpen(i)) copies.push_back(&group_[i].staged);
-        }
-        return copies;
     }
 
     // Within a chain, the first copy fails and the rest are withdrawn.
@@ -178,20 +206,75 @@ private:
         }
     }
 
-    std::vector<PendingCopy>& group_;
+    std::vector<PendingCopy> group_;
     CommitState& state_;
-    const std::unordered_set<CopyChain> brokenBefore_;
+    std::unordered_set<CopyChain> brokenBefore_;
     std::unordered_map<CopyChain, std::size_t> firstFailure_;  // index of its first failed copy
     std::vector<SettledCopy> settled_;
     std::vector<bool> placed_;
     std::unordered_set<std::size_t> done_;
+    bool filesClosed_ = false;
 };
+
+namespace {
+
+void Append(std::vector<SettledCopy>& to, std::vector<SettledCopy> from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
 
 }  // namespace
 
 std::vector<SettledCopy> CommitGroup(std::vector<PendingCopy>& group, CommitState& state) {
     if (group.empty()) return {};
-    return GroupCommit(group, state).Run();
+    GroupCommit commit(std::move(group), state);
+    commit.WithdrawBrokenChains();
+    commit.PlaceDurableCopies(commit.folder().MakeDurable(commit.Unsettled()));
+    commit.DeletePlacedSources(commit.folder().MakePlacementDurable(commit.Unsettled()));
+    return commit.TakeSettled();
+}
+
+GroupCommitter::GroupCommitter() = default;
+GroupCommitter::~GroupCommitter() = default;
+
+std::size_t GroupCommitter::OpenFiles() const {
+    return placed_ ? placed_->OpenFiles() : 0;
+}
+
+std::vector<SettledCopy> GroupCommitter::Commit(std::vector<PendingCopy> group) {
+    std::vector<SettledCopy> settled;
+    if (group.empty()) return settled;
+    auto next = std::make_unique<GroupCommit>(std::move(group), state_);
+    // A flush of another folder's file system would not cover the names placed last.
+    if (placed_ && &placed_->folder() != &next->folder()) settled = FinishPlacement();
+    next->WithdrawBrokenChains();
+    const std::vector<StagedCopy*> data = next->Unsettled();
+    if (placed_ && !data.empty()) {
+        // One flush of the file system for this group's data and the names placed before.
+        const bool flushed = next->folder().FlushFileSystem();
+        placed_->DeletePlacedSources(flushed);
+        Append(settled, placed_->TakeSettled());
+        placed_.reset();
+        next->SeeEarlierFailures();
+        next->PlaceDurableCopies(flushed);
+    } else {
+        Append(settled, FinishPlacement());
+        next->PlaceDurableCopies(next->folder().MakeDurable(data));
+    }
+    if (next->AllSettled()) {
+        Append(settled, next->TakeSettled());
+    } else {
+        next->CloseFilesUnlessAlone();
+        placed_ = std::move(next);
+    }
+    return settled;
+}
+
+std::vector<SettledCopy> GroupCommitter::FinishPlacement() {
+    if (!placed_) return {};
+    placed_->DeletePlacedSources(placed_->folder().MakePlacementDurable(placed_->Unsettled()));
+    std::vector<SettledCopy> settled = placed_->TakeSettled();
+    placed_.reset();
+    return settled;
 }
 
 }  // namespace kadoro

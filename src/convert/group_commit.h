@@ -1,8 +1,10 @@
-// Committing a group of staged copies: one flush for all their data, each copy's own write-back
-// confirmed, then their names in order, one flush that makes the names and everything behind
-// them durable, and only then the deletion of their sources.
+// Committing groups of staged copies: one flush for all their data, each copy's own write-back
+// confirmed, then their names in order, a flush that makes the names and everything behind them
+// durable, and only then the deletion of their sources. One after the other, groups share that
+// second flush with the next group's first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,5 +64,38 @@ struct CommitState {
 // the names cannot be laid at one copy's door: every copy it covers fails and its source stays.
 // A copy whose own write-back failed fails alone.
 std::vector<SettledCopy> CommitGroup(std::vector<PendingCopy>& group, CommitState& state);
+
+class GroupCommit;
+
+// Commits groups one after the other as CommitGroup does, with one flush of the file system per
+// group: the flush that makes a group's data durable also makes the names of the group placed
+// before it durable, and that group's sources are deleted only once that flush has returned.
+// A group's copies therefore settle with the next group's flush, or with FinishPlacement.
+class GroupCommitter {
+public:
+    GroupCommitter();
+    ~GroupCommitter();
+    GroupCommitter(const GroupCommitter&) = delete;
+    GroupCommitter& operator=(const GroupCommitter&) = delete;
+
+    // Flushes the group's data, and with it the names of the group placed last when both lie in
+    // one folder, settles that earlier group, then confirms and places this group. Returns the
+    // copies settled now, every group's copies together and in their order.
+    std::vector<SettledCopy> Commit(std::vector<PendingCopy> group);
+
+    // Makes the names of the group placed last durable on their own and settles that group.
+    std::vector<SettledCopy> FinishPlacement();
+
+    // Whether a placed group waits for the flush of its names.
+    bool PlacementPending() const { return placed_ != nullptr; }
+
+    // Files that group still holds open: only a group of one, whose name is made durable by
+    // flushing its own file and its folder, keeps its file; the others close theirs once placed.
+    std::size_t OpenFiles() const;
+
+private:
+    CommitState state_;
+    std::unique_ptr<GroupCommit> placed_;
+};
 
 }  // namespace kadoro

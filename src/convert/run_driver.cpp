@@ -9,6 +9,7 @@
 #include "convert/jpeg_converter.h"
 #include "convert/rel_converter.h"
 #include "platform/path_text.h"
+#include "platform/read_ahead.h"
 #include "platform/staged_copy.h"
 
 namespace kadoro {
@@ -78,7 +79,8 @@ const FileType* FindFileType(std::string_view upperExtension) {
 }
 
 // Asks for the images a few files ahead of the copier to be read in, so that the disk always
-// has the next reads queued while the current file is copied.
+// has the next reads queued while the current file is copied: between one and two batches ahead,
+// each batch handed on at once.
 class SourceReadAhead {
 public:
     SourceReadAhead(const RunRequest& request, const DestinationFolder* destination)
@@ -89,16 +91,18 @@ public:
                      : kWholeFile) {}
 
     void AdviseAhead(std::size_t number) {
-        constexpr std::size_t kDistance = 16;
-        while (advised_ < number + kDistance && next_ < request_.files.size()) {
+        constexpr std::size_t kBatch = 16;
+        if (advised_ >= number + kBatch) return;
+        while (advised_ < number + 2 * kBatch && next_ < request_.files.size()) {
             const FileListEntry& entry = request_.files[next_++];
             if (!entry.selected) continue;
             ++advised_;
             const std::string extension = UpperCasedExtension(entry.name);
             if (extension == ".J6I" || extension == ".JPG") {
-                AdviseWillRead(JoinFolderPath(request_.sourceFolder, entry.name), bytes_);
+                readAhead_.Add(JoinFolderPath(request_.sourceFolder, entry.name), bytes_);
             }
         }
+        readAhead_.Submit();
     }
 
 private:
@@ -107,6 +111,7 @@ private:
 
     const RunRequest& request_;
     const std::uint64_t bytes_;
+    ReadAhead readAhead_;
     std::size_t next_ = 0;
     std::size_t advised_ = 0;
 };

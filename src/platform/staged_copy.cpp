@@ -28,6 +28,9 @@ namespace {
 // The largest piece handed to the kernel at once; the copy goes on until the source's end.
 constexpr std::size_t kCopyPiece = std::size_t{16} << 20;
 
+// Copies of at least this size start their write-back as soon as they are staged.
+constexpr off_t kEarlyWriteBackBytes = 64 * 1024;
+
 UniqueFd CreateUnnamedTemporary(int folder) {
     return UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
 }
@@ -227,8 +230,13 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
         Discard(staged);
         return result;
     }
-    // Start the write-back now, so that the flush of the group finds little left to do.
-    ::sync_file_range(staged.file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Start the write-back of a larger copy now, so that the flush of its group finds little
+    // left to do. A small one waits for that flush, which writes a whole group's small files
+    // back at once: each start costs a request to the device, on a virtual disk as much time
+    // as writing a few kilobytes.
+    if (before.st_size >= kEarlyWriteBackBytes) {
+        ::sync_file_range(staged.file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     staged.source_ = IdentityOf(before);
     copy = std::move(staged);
     return StageResult::Staged;
@@ -278,10 +286,18 @@ bool DestinationFolder::MakePlacementDurable(std::span<StagedCopy* const> copies
     return FlushWholeFileSystem(folder_.get());
 }
 
+bool DestinationFolder::FlushFileSystem() const {
+    return FlushWholeFileSystem(folder_.get());
+}
+
 void DestinationFolder::Discard(StagedCopy& copy) const {
     copy.file_.Reset();
     if (!copy.stagedName_.empty()) ::unlinkat(folder_.get(), copy.stagedName_.c_str(), 0);
     copy.stagedName_.clear();
+}
+
+void DestinationFolder::Close(StagedCopy& copy) const {
+    if (copy.stagedName_.empty()) copy.file_.Reset();
 }
 
 void DestinationFolder::Remove(const std::string& targetName) const {
@@ -315,13 +331,6 @@ bool CopiesShareBlocks(const std::string& sourceFolder, const DestinationFolder&
     const std::array<char, 4096> block{};
     return original && clone && WriteAll(original.get(), block.data(), block.size()) &&
            ::ioctl(clone.get(), FICLONE, original.get()) == 0;
-}
-
-void AdviseWillRead(const std::string& path, std::uint64_t bytes) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file) ::posix_fadvise(file.get(), 0, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
 }
 
 }  // namespace kadoro

@@ -58,9 +58,10 @@ public:
     StagingMethod method() const { return method_; }
 
     // Copies the source's bytes to its end, then its permission bits and times, into a staged
-    // copy, and starts writing it to disk. The source must be the same file, of the same size,
-    // last-write time and change time, after the copy as before it. targetName is the name the
-    // copy is meant for; Place may still give it another.
+    // copy, and starts writing a large copy to disk (a small one goes with MakeDurable). The
+    // source must be the same file, of the same size, last-write time and change time, after
+    // the copy as before it. targetName is the name the copy is meant for; Place may still give
+    // it another.
     StageResult Stage(const std::string& sourcePath, const std::string& targetName,
                       StagedCopy& copy) const;
 
@@ -81,8 +82,15 @@ public:
     // theirs may be deleted.
     bool MakePlacementDurable(std::span<StagedCopy* const> copies) const;
 
+    // Makes everything written to this folder's file system durable with one flush: the data of
+    // every staged copy and the names, link counts and sizes of every placed one.
+    bool FlushFileSystem() const;
+
     // Drops a staged copy that was not placed.
     void Discard(StagedCopy& copy) const;
+
+    // Closes a placed copy's file, which only a flush of that one file needs.
+    void Close(StagedCopy& copy) const;
 
     // Removes a placed copy again (its source is still there).
     void Remove(const std::string& targetName) const;
@@ -104,10 +112,5 @@ std::size_t MaxOpenStagedCopies();
 // Whether copies from sourceFolder into destination share the source's blocks (a reflink on
 // xfs or btrfs) instead of copying its bytes.
 bool CopiesShareBlocks(const std::string& sourceFolder, const DestinationFolder& destination);
-
-// Starts reading a source file into memory, so that its copy finds it there: the whole file, or
-// its first bytes only (what the readers look at) where the copy will not read it.
-void AdviseWillRead(const std::string& path, std::uint64_t bytes);
-inline constexpr std::uint64_t kWholeFile = 0;
 
 }  // namespace kadoro

@@ -1,6 +1,7 @@
 // Committing groups of staged copies on real files: names in order, sources deleted only after,
 // a name taken meanwhile passed over, a failing copy ending its chain, failed flushes failing the
-// whole group, a failed write-back failing its copy alone.
+// whole group, a failed write-back failing its copy alone; and groups one after the other, each
+// group's names flushed with the next group's data.
 #include "convert/group_commit.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "platform/fault_injection.h"
 #include "platform/file_operations.h"
@@ -38,13 +40,14 @@ protected:
 
     // Writes the source and stages its copy under targetName.
     void Stage(const std::string& name, const std::string& targetName, CopyChain chain,
-               bool deleteSource = true) {
+               bool deleteSource = true,
+               const std::shared_ptr<const DestinationFolder>& folder = nullptr) {
         test::WriteFileBytes(Source(name), test::Bytes(1000, static_cast<std::uint8_t>(name[0])));
         test::SetLastWriteTime(Source(name), 880293909);
         PendingCopy copy;
         copy.id = group_.size() + 1;
-        copy.folder = folder_;
-        ASSERT_EQ(folder_->Stage(Source(name), targetName, copy.staged), StageResult::Staged);
+        copy.folder = folder ? folder : folder_;
+        ASSERT_EQ(copy.folder->Stage(Source(name), targetName, copy.staged), StageResult::Staged);
         copy.targetName = targetName;
         copy.baseName = targetName;
         copy.kind = FileKind::J6i;
@@ -65,10 +68,21 @@ protected:
         return settlements;
     }
 
+    // Hands the staged copies to the committer as one group.
+    Settlements CommitNext(GroupCommitter& committer) {
+        return SettlementsOf(committer.Commit(std::exchange(group_, {})));
+    }
+    static Settlements SettlementsOf(const std::vector<SettledCopy>& settled) {
+        Settlements settlements;
+        for (const SettledCopy& copy : settled)
+            settlements.push_back(copy.settlement);
+        return settlements;
+    }
+
     Names Out() const { return test::FolderEntries(folder_->path()); }
     Names Sources() const {
         Names names = test::FolderEntries(temp_.path());
-        std::erase(names, "out");
+        std::erase_if(names, [](const std::string& name) { return name.starts_with("out"); });
         return names;
     }
 
@@ -200,6 +214,130 @@ TEST_F(GroupCommitTest, AGroupOfOneFlushesItsFileAndFolderAfterPlacing) {
         EXPECT_TRUE(Out().empty());
         EXPECT_EQ(Sources(), Names{"A.J6I"});
     }
+}
+
+// Records every flush's target and fails none, or the flush of the whole file system with the
+// given number (counted from 1).
+FaultInjection RecordFlushes(std::shared_ptr<std::vector<FlushTarget>> flushes,
+                             int failingFileSystemFlush = 0) {
+    return {
+        .afterCopyPiece = {}, .flushError = [flushes, failingFileSystemFlush](FlushTarget target) {
+            if (target == FlushTarget::WrittenBack) return 0;
+            flushes->push_back(target);
+            const auto fileSystemFlushes =
+                std::count(flushes->begin(), flushes->end(), FlushTarget::FileSystem);
+            return target == FlushTarget::FileSystem && fileSystemFlushes == failingFileSystemFlush
+                       ? EIO
+                       : 0;
+        }};
+}
+
+using Targets = std::vector<FlushTarget>;
+
+TEST_F(GroupCommitTest, EachGroupsNamesAreFlushedWithTheNextGroupsDataBeforeItsSourcesGo) {
+    auto flushes = std::make_shared<Targets>();
+    const ScopedFaultInjection faults(RecordFlushes(flushes));
+    GroupCommitter committer;
+    Stage("A.J6I", "a.j6i", kNoChain);
+    Stage("B.J6I", "b.j6i", kNoChain);
+    EXPECT_TRUE(CommitNext(committer).empty()) << "placed, but their names are not durable yet";
+    EXPECT_TRUE(committer.PlacementPending());
+    EXPECT_EQ(committer.OpenFiles(), 0u);
+    EXPECT_EQ(Out(), (Names{"a.j6i", "b.j6i"}));
+    EXPECT_EQ(Sources(), (Names{"A.J6I", "B.J6I"}));
+
+    Stage("C.J6I", "c.j6i", kNoChain);
+    Stage("D.J6I", "d.j6i", kNoChain);
+    EXPECT_EQ(CommitNext(committer),
+              (Settlements{CopySettlement::Committed, CopySettlement::Committed}));
+    EXPECT_EQ(Out(), (Names{"a.j6i", "b.j6i", "c.j6i", "d.j6i"}));
+    EXPECT_EQ(Sources(), (Names{"C.J6I", "D.J6I"}));
+
+    EXPECT_EQ(SettlementsOf(committer.FinishPlacement()),
+              (Settlements{CopySettlement::Committed, CopySettlement::Committed}));
+    EXPECT_FALSE(committer.PlacementPending());
+    EXPECT_TRUE(Sources().empty());
+    EXPECT_EQ(*flushes,
+              (Targets{FlushTarget::FileSystem, FlushTarget::FileSystem, FlushTarget::FileSystem}))
+        << "one flush per group and one for the last group's names";
+}
+
+TEST_F(GroupCommitTest, AFailedSharedFlushFailsThePlacedGroupAndTheNextOne) {
+    auto flushes = std::make_shared<Targets>();
+    const ScopedFaultInjection faults(RecordFlushes(flushes, 2));
+    GroupCommitter committer;
+    Stage("A.J6I", "a.j6i", kNoChain);
+    Stage("B.J6I", "b.j6i", kNoChain);
+    EXPECT_TRUE(CommitNext(committer).empty());
+    Stage("C.J6I", "c.j6i", kNoChain);
+    Stage("D.J6I", "d.j6i", kNoChain);
+    EXPECT_EQ(CommitNext(committer),
+              (Settlements{CopySettlement::CopyFailed, CopySettlement::CopyFailed,
+                           CopySettlement::CopyFailed, CopySettlement::CopyFailed}));
+    EXPECT_FALSE(committer.PlacementPending());
+    EXPECT_TRUE(Out().empty()) << "the names placed before the failed flush are removed";
+    EXPECT_EQ(Sources(), (Names{"A.J6I", "B.J6I", "C.J6I", "D.J6I"}));
+}
+
+TEST_F(GroupCommitTest, AChainThatTheSharedFlushEndsIsWithdrawnFromTheNextGroup) {
+    GroupCommitter committer;
+    Stage("A.J6I", "a.j6i", kIndexChain);
+    Stage("X.J6I", "x.j6i", kNoChain);
+    EXPECT_TRUE(CommitNext(committer).empty());
+    test::SetPermissionBits(Source("A.J6I"), 0444);
+    Stage("B.J6I", "b.j6i", kIndexChain);
+    Stage("C.J6I", "c.j6i", kNoChain);
+    EXPECT_EQ(CommitNext(committer),
+              (Settlements{CopySettlement::DeleteFailed, CopySettlement::Committed}));
+    EXPECT_EQ(SettlementsOf(committer.FinishPlacement()),
+              (Settlements{CopySettlement::Withdrawn, CopySettlement::Committed}));
+    EXPECT_EQ(Out(), (Names{"a.j6i", "c.j6i", "x.j6i"}));
+    EXPECT_EQ(Sources(), (Names{"A.J6I", "B.J6I"}));
+}
+
+TEST_F(GroupCommitTest, AGroupOfOneKeepsItsFileForItsOwnFlushOrSharesTheNext) {
+    auto flushes = std::make_shared<Targets>();
+    const ScopedFaultInjection faults(RecordFlushes(flushes));
+    GroupCommitter committer;
+    Stage("A.J6I", "a.j6i", kNoChain);
+    EXPECT_TRUE(CommitNext(committer).empty());
+    EXPECT_EQ(committer.OpenFiles(), 1u);
+    EXPECT_EQ(SettlementsOf(committer.FinishPlacement()), Settlements{CopySettlement::Committed});
+    EXPECT_EQ(*flushes, (Targets{FlushTarget::File, FlushTarget::File, FlushTarget::Folder}))
+        << "alone: its data, then its link count and its name";
+
+    flushes->clear();
+    Stage("B.J6I", "b.j6i", kNoChain);
+    EXPECT_TRUE(CommitNext(committer).empty());
+    Stage("C.J6I", "c.j6i", kNoChain);
+    EXPECT_EQ(CommitNext(committer), Settlements{CopySettlement::Committed});
+    EXPECT_EQ(Sources(), Names{"C.J6I"});
+    EXPECT_EQ(SettlementsOf(committer.FinishPlacement()), Settlements{CopySettlement::Committed});
+    EXPECT_EQ(*flushes, (Targets{FlushTarget::File, FlushTarget::FileSystem, FlushTarget::File,
+                                 FlushTarget::Folder}));
+    EXPECT_EQ(Out(), (Names{"a.j6i", "b.j6i", "c.j6i"}));
+}
+
+TEST_F(GroupCommitTest, NamesPlacedInAnotherFolderAreFlushedOnTheirOwnFirst) {
+    auto flushes = std::make_shared<Targets>();
+    const ScopedFaultInjection faults(RecordFlushes(flushes));
+    const auto other = std::make_shared<const DestinationFolder>(
+        *DestinationFolder::Open(temp_.MakeFolder("out2")));
+    GroupCommitter committer;
+    Stage("A.J6I", "a.j6i", kNoChain);
+    Stage("B.J6I", "b.j6i", kNoChain);
+    EXPECT_TRUE(CommitNext(committer).empty());
+    Stage("C.J6I", "c.j6i", kNoChain, true, other);
+    Stage("D.J6I", "d.j6i", kNoChain, true, other);
+    EXPECT_EQ(CommitNext(committer),
+              (Settlements{CopySettlement::Committed, CopySettlement::Committed}));
+    EXPECT_EQ(*flushes,
+              (Targets{FlushTarget::FileSystem, FlushTarget::FileSystem, FlushTarget::FileSystem}))
+        << "the first group's names, then the second group's data";
+    EXPECT_EQ(Sources(), (Names{"C.J6I", "D.J6I"}));
+    EXPECT_EQ(SettlementsOf(committer.FinishPlacement()).size(), 2u);
+    EXPECT_EQ(test::FolderEntries(other->path()), (Names{"c.j6i", "d.j6i"}));
+    EXPECT_TRUE(Sources().empty());
 }
 
 }  // namespace

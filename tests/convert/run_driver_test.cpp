@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
+#include "common/format_text.h"
 #include "platform/fault_injection.h"
 
 #include "support/fixture_files.h"
@@ -153,8 +156,9 @@ TEST_F(RunDriverTest, NamesFreedByDeletingInTheDestinationAreUsedAgain) {
 struct FlushFailureCase {
     const char* name;
     std::vector<FlushTarget> failing;
-    // The flushes of the whole file system come in pairs, one for a group's data and one for
-    // its names; with this set, only the second of each pair fails.
+    // A group's data is flushed first and its names with the next flush of the file system
+    // (the next group's, or one of their own after the last group); with this set, every second
+    // flush fails, which for the one group of these three copies is the flush of their names.
     bool namesFlushOfGroups = false;
     friend void PrintTo(const FlushFailureCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -195,6 +199,61 @@ INSTANTIATE_TEST_SUITE_P(
                     FlushFailureCase{"WriteBack", {FlushTarget::WrittenBack}},
                     FlushFailureCase{"Names", {FlushTarget::Folder}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunDriverTest, NoSourceIsDeletedBeforeAFlushCoveredItsCopysName) {
+    // More copies than one group takes, so that groups follow one another and share flushes.
+    constexpr int kFiles = 300;
+    request_.options = {10, true};
+    std::map<std::string, std::string> copyOf;  // source name -> the name its copy gets
+    const auto bcd = [](int value) {
+        return static_cast<std::uint8_t>(value / 10 * 16 + value % 10);
+    };
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = FormatText("P%07d.J6I", i + 1);
+        AddJ6i(name, true, {.date = {0x97, 0x11, 0x23, bcd(i / 60), bcd(i % 60), 0x09}});
+        copyOf[name] = FormatText("971123-%02d%02d09.j6i", i / 60, i % 60);
+    }
+    // What the destination and the source folder hold as each flush that makes names durable
+    // starts.
+    struct Snapshot {
+        std::set<std::string> names;
+        std::set<std::string> sources;
+    };
+    std::vector<Snapshot> snapshots;
+    const auto asSet = [](const Lines& lines) {
+        return std::set<std::string>(lines.begin(), lines.end());
+    };
+    const ScopedFaultInjection faults(
+        {.afterCopyPiece = {}, .flushError = [&](FlushTarget target) {
+             if (target == FlushTarget::FileSystem || target == FlushTarget::Folder) {
+                 snapshots.push_back({asSet(Converted()), asSet(SourceFiles())});
+             }
+             return 0;
+         }});
+    const RunSummary summary = Run();
+
+    EXPECT_EQ(summary.converted, kFiles);
+    EXPECT_EQ(Converted().size(), static_cast<std::size_t>(kFiles));
+    EXPECT_TRUE(SourceFiles().empty());
+    // Flushes and deletions come one after the other: a source is gone only after a flush that
+    // started with its copy's name in place and the source still there had returned.
+    const auto coveredBefore = [&](std::size_t end, const std::string& source) {
+        return std::any_of(snapshots.begin(), snapshots.begin() + static_cast<std::ptrdiff_t>(end),
+                           [&](const Snapshot& snapshot) {
+                               return snapshot.names.contains(copyOf.at(source)) &&
+                                      snapshot.sources.contains(source);
+                           });
+    };
+    for (std::size_t k = 0; k <= snapshots.size(); ++k) {
+        for (const auto& [source, copy] : copyOf) {
+            const bool gone = k == snapshots.size() || !snapshots[k].sources.contains(source);
+            if (gone && !coveredBefore(k, source)) {
+                ADD_FAILURE() << source << " was deleted before a flush covered " << copy;
+                return;
+            }
+        }
+    }
+}
 
 TEST_F(RunDriverTest, ASourceThatChangesWhileCopiedIsNeitherCopiedNorDeleted) {
     request_.options.deleteSource = true;
