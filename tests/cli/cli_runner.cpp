@@ -43,6 +43,10 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::vector<st
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        // kadoro-cli starts with the three standard descriptors only, as from a shell.
+        for (const int fd : {in, out, err}) {
+            if (fd > 2) ::close(fd);
+        }
         if (interruptAtStart) {
             // Blocked and pending, the signal survives exec and is there when the program looks.
             sigset_t interrupt;
