@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/message_boxes.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
 #include "folders/folder_panel.h"
 
 namespace {

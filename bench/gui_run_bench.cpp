@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/conversion_run.h"
-#include "app/form1.h"
-#include "app/message_boxes.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
 #include "platform/folder_listing.h"
 
 namespace {

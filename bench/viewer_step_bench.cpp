@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/form1.h"
+#include "forms/form1.h"
 #include "app/main_window.h"
-#include "app/message_boxes.h"
+#include "forms/message_boxes.h"
 #include "lumo_support/bench_pictures.h"
 #include "lumo_support/trace_follower.h"
 #include "platform/path_text.h"

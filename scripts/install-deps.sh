@@ -14,7 +14,7 @@ packages=(
   qt6-image-formats-plugins     # lumo shows TIFF, WebP and the other formats beyond Qt's own
   libsimpleini-dev              # the settings file
   fonts-ipafont-gothic          # the window's Japanese fonts
-  xvfb xauth                    # running the window without a display (screenshots)
+  xvfb xauth openbox x11-apps   # the window without a display, a window manager, screenshots
   libfuse3-dev fuse3            # the crash tests' write-logging file system
 )
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/form1.h"
-#include "app/message_boxes.h"
-#include "app/operation_controls.h"
-#include "app/queued_log_sink.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
+#include "forms/operation_controls.h"
+#include "forms/queued_log_sink.h"
 #include "common/system_texts.h"
 #include "folders/file_list_items.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "app/panel_folders.h"
+#include "forms/panel_folders.h"
 #include "convert/run_driver.h"
 
 class QProgressDialog;

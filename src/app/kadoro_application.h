@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "app/message_boxes.h"
+#include "forms/message_boxes.h"
 
 namespace kadoro {
 

@@ -1,11 +1,11 @@
 // kadoro: the main window over the conversion core.
 #include <exception>
 
-#include "app/fonts.h"
-#include "app/form1.h"
+#include "forms/fonts.h"
+#include "forms/form1.h"
 #include "app/kadoro_application.h"
 #include "app/main_window.h"
-#include "app/message_boxes.h"
+#include "forms/message_boxes.h"
 #include "app/settings_file.h"
 #include "platform/open_file_limit.h"
 #include "viewer/local_viewer_channel.h"

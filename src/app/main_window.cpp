@@ -1,7 +1,7 @@
 // Wiring the main window's parts together.
 #include "app/main_window.h"
 
-#include "app/message_boxes.h"
+#include "forms/message_boxes.h"
 #include "app/settings_file.h"
 
 namespace kadoro {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/conversion_run.h"
-#include "app/form1.h"
-#include "app/panel_folders.h"
+#include "forms/form1.h"
+#include "forms/panel_folders.h"
 #include "folders/folder_panel.h"
 #include "viewer/browse_mode.h"
 #include "viewer/marked_file_operations.h"

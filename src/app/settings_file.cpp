@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/message_boxes.h"
+#include "forms/message_boxes.h"
 #include "common/format_text.h"
 #include "common/system_texts.h"
 #include "convert/naming.h"

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/form1.h"
-#include "app/message_boxes.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
 #include "common/system_texts.h"
 #include "folders/file_list_items.h"
 #include "folders/folder_list_items.h"

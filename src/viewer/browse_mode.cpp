@@ -1,11 +1,11 @@
 // Entering and leaving browse mode, and the toolbar's operations.
 #include "viewer/browse_mode.h"
 
-#include "app/form1.h"
-#include "app/form2.h"
+#include "forms/form1.h"
+#include "forms/form2.h"
 #include "viewer/viewer_channel.h"
 #include "viewer/viewer_navigation.h"
-#include "viewer/zoom_table.h"
+#include "forms/zoom_table.h"
 
 namespace kadoro {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "viewer/viewer_actions.h"
+#include "forms/viewer_actions.h"
 
 namespace kadoro {
 

@@ -3,7 +3,7 @@
 
 #include <QListWidget>
 
-#include "app/list_box_log_sink.h"
+#include "forms/list_box_log_sink.h"
 #include "folders/file_list_items.h"
 #include "platform/path_text.h"
 

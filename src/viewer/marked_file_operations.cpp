@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/message_boxes.h"
-#include "app/operation_controls.h"
-#include "app/queued_log_sink.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
+#include "forms/operation_controls.h"
+#include "forms/queued_log_sink.h"
 #include "common/format_text.h"
 #include "common/system_texts.h"
 #include "folders/file_list_items.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/panel_folders.h"
+#include "forms/panel_folders.h"
 
 namespace kadoro {
 

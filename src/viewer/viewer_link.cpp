@@ -8,16 +8,16 @@
 #include <chrono>
 #include <string>
 
-#include "app/form1.h"
-#include "app/list_box_log_sink.h"
-#include "app/message_boxes.h"
+#include "forms/form1.h"
+#include "forms/list_box_log_sink.h"
+#include "forms/message_boxes.h"
 #include "platform/path_text.h"
 #include "viewer/entry_report.h"
-#include "viewer/position_text.h"
+#include "forms/position_text.h"
 #include "viewer/sleeper.h"
 #include "viewer/viewer_channel.h"
 #include "viewer/viewer_macros.h"
-#include "viewer/zoom_table.h"
+#include "forms/zoom_table.h"
 
 namespace kadoro {
 namespace {

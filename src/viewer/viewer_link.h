@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "app/panel_folders.h"
+#include "forms/panel_folders.h"
 
 namespace kadoro {
 

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "app/form1.h"
+#include "forms/form1.h"
 #include "folders/file_list_items.h"
 #include "platform/path_text.h"
 #include "viewer/entry_report.h"
-#include "viewer/position_text.h"
+#include "forms/position_text.h"
 #include "viewer/viewer_channel.h"
 #include "viewer/viewer_macros.h"
-#include "viewer/zoom_table.h"
+#include "forms/zoom_table.h"
 
 namespace kadoro {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "app/panel_folders.h"
+#include "forms/panel_folders.h"
 
 class QComboBox;
 class QLabel;

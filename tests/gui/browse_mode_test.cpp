@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-#include "app/form2.h"
+#include "forms/form2.h"
 #include "gui/viewer_window_test.h"
 
 namespace kadoro {

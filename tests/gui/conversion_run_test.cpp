@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/form1.h"
+#include "forms/form1.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
 #include "platform/fault_injection.h"

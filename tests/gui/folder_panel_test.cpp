@@ -14,7 +14,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/form1.h"
+#include "forms/form1.h"
 #include "common/system_texts.h"
 #include "gui/message_box_doubles.h"
 #include "support/small_disk.h"

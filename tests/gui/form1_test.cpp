@@ -1,6 +1,6 @@
 // The main window as built: layout, captions, hints, start states, tab order, fonts, the exit path
 // and the error display, driven by objectName on the offscreen platform.
-#include "app/form1.h"
+#include "forms/form1.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fonts.h"
-#include "app/form2.h"
+#include "forms/fonts.h"
+#include "forms/form2.h"
 #include "common/system_texts.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"

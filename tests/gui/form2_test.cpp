@@ -1,7 +1,7 @@
 // The browse-mode toolbar: its controls at their places, its state after creation, and what each
 // control asks of the main window's viewer operations (recorded by a double here; the real viewer
 // drives it end to end elsewhere).
-#include "app/form2.h"
+#include "forms/form2.h"
 
 #include <gtest/gtest.h>
 

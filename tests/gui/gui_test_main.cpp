@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/fonts.h"
+#include "forms/fonts.h"
 #include "app/kadoro_application.h"
 #include "gui/message_box_doubles.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "forms/form1.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
 

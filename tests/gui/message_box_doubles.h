@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/kadoro_application.h"
-#include "app/message_boxes.h"
+#include "forms/message_boxes.h"
 
 namespace kadoro {
 

@@ -1,5 +1,5 @@
 // The real delete question: its title, text and buttons, and the answer each button gives.
-#include "app/message_boxes.h"
+#include "forms/message_boxes.h"
 
 #include <gtest/gtest.h>
 

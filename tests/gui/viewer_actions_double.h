@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
-#include "viewer/viewer_actions.h"
+#include "forms/form1.h"
+#include "forms/viewer_actions.h"
 
 namespace kadoro {
 

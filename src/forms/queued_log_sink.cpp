@@ -1,5 +1,5 @@
 // Gathering log lines on the run's thread and showing them on the window's.
-#include "app/queued_log_sink.h"
+#include "forms/queued_log_sink.h"
 
 #include <QListWidget>
 #include <QMetaObject>
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "app/list_box_log_sink.h"
+#include "forms/list_box_log_sink.h"
 
 namespace kadoro {
 namespace {

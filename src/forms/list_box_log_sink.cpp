@@ -1,5 +1,5 @@
 // Log lines into the log list.
-#include "app/list_box_log_sink.h"
+#include "forms/list_box_log_sink.h"
 
 #include <QListWidget>
 

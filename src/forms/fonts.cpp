@@ -1,5 +1,5 @@
 // The window's fonts: the design's Japanese family names, substituted by installed fonts.
-#include "app/fonts.h"
+#include "forms/fonts.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // The log list's fixed line height.
-#include "app/log_line_delegate.h"
+#include "forms/log_line_delegate.h"
 
 namespace kadoro {
 

@@ -1,17 +1,17 @@
 // The main window's controls at their places, with their captions, hints, start states and names.
-#include "app/form1.h"
+#include "forms/form1.h"
 
 #include <QCloseEvent>
 #include <QStyle>
 
 #include <string>
 
-#include "app/compact_combo_style.h"
-#include "app/control_placement.h"
-#include "app/fonts.h"
-#include "app/log_line_delegate.h"
+#include "forms/compact_combo_style.h"
+#include "forms/control_placement.h"
+#include "forms/fonts.h"
+#include "forms/log_line_delegate.h"
 #include "convert/naming.h"
-#include "viewer/zoom_table.h"
+#include "forms/zoom_table.h"
 
 namespace kadoro {
 

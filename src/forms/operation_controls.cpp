@@ -1,7 +1,7 @@
 // Switching the main window's operation controls as one set.
-#include "app/operation_controls.h"
+#include "forms/operation_controls.h"
 
-#include "app/form1.h"
+#include "forms/form1.h"
 
 namespace kadoro {
 

@@ -1,5 +1,5 @@
 // The zoom table's rates and texts.
-#include "viewer/zoom_table.h"
+#include "forms/zoom_table.h"
 
 #include <QComboBox>
 

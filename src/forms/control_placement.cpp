@@ -1,5 +1,5 @@
 // The flat image buttons and the icon resources they draw on.
-#include "app/control_placement.h"
+#include "forms/control_placement.h"
 
 #include <QIcon>
 

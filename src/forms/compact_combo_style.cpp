@@ -1,5 +1,5 @@
 // Narrows a combo box's drop-down button and gives the room to its text field.
-#include "app/compact_combo_style.h"
+#include "forms/compact_combo_style.h"
 
 namespace kadoro {
 

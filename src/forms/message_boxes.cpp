@@ -1,5 +1,5 @@
 // Message boxes with QMessageBox.
-#include "app/message_boxes.h"
+#include "forms/message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,18 +1,18 @@
 // The browse-mode toolbar's controls at their places and its handlers.
-#include "app/form2.h"
+#include "forms/form2.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/compact_combo_style.h"
-#include "app/control_placement.h"
-#include "app/fonts.h"
-#include "app/form1.h"
-#include "viewer/position_text.h"
-#include "viewer/viewer_actions.h"
-#include "viewer/zoom_table.h"
+#include "forms/compact_combo_style.h"
+#include "forms/control_placement.h"
+#include "forms/fonts.h"
+#include "forms/form1.h"
+#include "forms/position_text.h"
+#include "forms/viewer_actions.h"
+#include "forms/zoom_table.h"
 
 namespace kadoro {
 namespace {
