@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/file_operations.h"
+#include "platform/path_text.h"
 
 namespace kadoro {
 
@@ -146,7 +147,7 @@ private:
     PlaceResult PlaceAtFreeName(PendingCopy& copy) {
         // Names are tried one by one; this many taken in a row means something else is wrong.
         constexpr int kMostTries = 100000;
-        const std::string basePath = copy.folder->path() + '/' + copy.baseName;
+        const std::string basePath = JoinFolderPath(copy.folder->path(), copy.baseName);
         for (int tries = 0;; ++tries) {
             const PlaceResult result = copy.folder->Place(copy.staged, copy.targetName);
             if (result != PlaceResult::TargetExists || copy.baseName.empty() ||

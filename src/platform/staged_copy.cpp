@@ -55,12 +55,7 @@ enum class NamedPlacing { Rename, Link, None };
 NamedPlacing ProbeNamedPlacing(int folder) {
     std::string first;
     if (!CreateLockedTemporary(folder, first)) return NamedPlacing::Rename;  // Stage will say why
-    std::string second;
-    if (!CreateLockedTemporary(folder, second)) {
-        ::unlinkat(folder, first.c_str(), 0);
-        return NamedPlacing::Rename;
-    }
-    ::unlinkat(folder, second.c_str(), 0);  // only its unique name is wanted
+    const std::string second = NewTemporaryName();
     NamedPlacing placing = NamedPlacing::None;
     if (::renameat2(folder, first.c_str(), folder, second.c_str(), RENAME_NOREPLACE) == 0) {
         ::unlinkat(folder, second.c_str(), 0);
@@ -78,10 +73,7 @@ NamedPlacing ProbeNamedPlacing(int folder) {
 bool UnnamedTemporariesWork(int folder) {
     UniqueFd probe = CreateUnnamedTemporary(folder);
     if (!probe) return false;
-    // A locked temporary's name is unique to this process; the link takes it over.
-    std::string name;
-    if (!CreateLockedTemporary(folder, name)) return false;
-    ::unlinkat(folder, name.c_str(), 0);
+    const std::string name = NewTemporaryName();
     if (!LinkUnnamed(probe.get(), folder, name)) return false;
     ::unlinkat(folder, name.c_str(), 0);
     return true;

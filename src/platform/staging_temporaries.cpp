@@ -24,22 +24,6 @@ namespace {
 constexpr std::string_view kPrefix = ".kadoro-copy-";
 constexpr char kTargetMark = '~';
 
-std::string NewTemporaryName(std::string_view reservedTarget) {
-    static std::atomic<unsigned> counter{0};
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    char unique[64];
-    std::snprintf(unique, sizeof unique, "%d-%u-%llx", static_cast<int>(::getpid()),
-                  counter.fetch_add(1), static_cast<unsigned long long>(ticks) & 0xffffffULL);
-    std::string name = std::string(kPrefix) + unique;
-    // A name too long for the file system records no reservation; that reservation then stays
-    // behind a kill, empty, as the only trace.
-    if (!reservedTarget.empty() && name.size() + 1 + reservedTarget.size() <= 255) {
-        name += kTargetMark;
-        name += reservedTarget;
-    }
-    return name;
-}
-
 // Reads a decimal or hexadecimal number that fills part exactly.
 template <typename Number>
 bool ReadNumber(std::string_view part, Number& value, int base = 10) {
@@ -79,6 +63,22 @@ void RemoveIfStale(int folder, const std::string& name, const TemporaryNameParts
 }
 
 }  // namespace
+
+std::string NewTemporaryName(std::string_view reservedTarget) {
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    char unique[64];
+    std::snprintf(unique, sizeof unique, "%d-%u-%llx", static_cast<int>(::getpid()),
+                  counter.fetch_add(1), static_cast<unsigned long long>(ticks) & 0xffffffULL);
+    std::string name = std::string(kPrefix) + unique;
+    // A name too long for the file system records no reservation; that reservation then stays
+    // behind a kill, empty, as the only trace.
+    if (!reservedTarget.empty() && name.size() + 1 + reservedTarget.size() <= 255) {
+        name += kTargetMark;
+        name += reservedTarget;
+    }
+    return name;
+}
 
 UniqueFd CreateLockedTemporary(int folder, std::string& name, std::string_view reservedTarget) {
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -17,6 +17,9 @@ struct TemporaryNameParts {
     std::string reservedTarget;  // the final name reserved empty for it, when there is one
 };
 
+// A fresh name of the temporaries' pattern, unique to this process and call; nothing is created.
+std::string NewTemporaryName(std::string_view reservedTarget = {});
+
 // Creates a hidden, locked temporary in the open folder; name receives its name. A copy placed
 // by filling an empty reservation names that reservation here, so that the reservation goes
 // with the temporary when a killed run left both behind.
