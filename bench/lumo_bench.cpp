@@ -12,7 +12,7 @@
 #include "lumo_support/bench_pictures.h"
 #include "lumo_support/trace_follower.h"
 #include "trace_record.h"
-#include "viewer/local_viewer_channel.h"
+#include "channel/local_viewer_channel.h"
 
 using kadoro::bench::Milliseconds;
 using kadoro::bench::ResidentKilobytes;

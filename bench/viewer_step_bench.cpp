@@ -15,7 +15,7 @@
 #include "lumo_support/trace_follower.h"
 #include "platform/path_text.h"
 #include "trace_record.h"
-#include "viewer/local_viewer_channel.h"
+#include "channel/local_viewer_channel.h"
 #include "viewer/sleeper.h"
 
 using kadoro::bench::Milliseconds;

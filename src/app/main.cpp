@@ -8,7 +8,7 @@
 #include "forms/message_boxes.h"
 #include "app/settings_file.h"
 #include "platform/open_file_limit.h"
-#include "viewer/local_viewer_channel.h"
+#include "channel/local_viewer_channel.h"
 #include "viewer/sleeper.h"
 
 int main(int argc, char** argv) {

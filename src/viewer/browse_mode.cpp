@@ -3,7 +3,7 @@
 
 #include "forms/form1.h"
 #include "forms/form2.h"
-#include "viewer/viewer_channel.h"
+#include "channel/viewer_channel.h"
 #include "viewer/viewer_navigation.h"
 #include "forms/zoom_table.h"
 

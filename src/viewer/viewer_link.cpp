@@ -15,8 +15,8 @@
 #include "viewer/entry_report.h"
 #include "forms/position_text.h"
 #include "viewer/sleeper.h"
-#include "viewer/viewer_channel.h"
-#include "viewer/viewer_macros.h"
+#include "channel/viewer_channel.h"
+#include "channel/viewer_macros.h"
 #include "forms/zoom_table.h"
 
 namespace kadoro {

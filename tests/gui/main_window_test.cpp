@@ -13,7 +13,7 @@
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/temp_folder.h"
-#include "viewer/local_viewer_channel.h"
+#include "channel/local_viewer_channel.h"
 #include "viewer/sleeper.h"
 
 namespace kadoro {

@@ -16,7 +16,7 @@
 #include "platform/fault_injection.h"
 #include "support/fixture_files.h"
 #include "support/temp_folder.h"
-#include "viewer/local_viewer_channel.h"
+#include "channel/local_viewer_channel.h"
 #include "viewer/sleeper.h"
 
 namespace kadoro {

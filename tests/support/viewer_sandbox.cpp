@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "viewer/local_viewer_channel.h"
-#include "viewer/process_state.h"
+#include "channel/local_viewer_channel.h"
+#include "channel/process_state.h"
 
 namespace kadoro::test {
 namespace {

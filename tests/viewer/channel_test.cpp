@@ -67,7 +67,7 @@ TEST_F(ChannelTest, MacrosArriveByteForByte) {
     ASSERT_TRUE(channel_.StartViewer(ViewerShow::Normal));
     ASSERT_TRUE(channel_.OpenLink());
     for (const QByteArray& macro : macros)
-        channel_.Execute(macro);
+        channel_.Execute(macro.toStdString());
     ASSERT_TRUE(WaitForTagged("macro", macros.size()));
     EXPECT_EQ(sandbox_.Macros(), macros);
 

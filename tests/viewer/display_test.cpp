@@ -23,7 +23,7 @@ protected:
     // Sends the macro and returns the size lumo then shows the picture at ("WxH", or "none"),
     // once the shown records reach count.
     QByteArray ShownAfter(const QByteArray& macro, std::size_t shownCount) {
-        channel_.Execute(macro);
+        channel_.Execute(macro.toStdString());
         if (!WaitForTagged("shown", shownCount)) return "no shown record";
         const QByteArray last = sandbox_.Tagged("shown").back();
         return last.left(last.indexOf(' '));
@@ -37,7 +37,7 @@ protected:
             return std::count(painted.begin(), painted.end(), pathBytes);
         };
         const auto before = paintedCount();
-        channel_.Execute(FileOpenMacro(path));
+        channel_.Execute(FileOpenMacro(path).toStdString());
         if (!ProcessEventsUntil([&] { return paintedCount() > before; })) return "not painted";
         const QByteArray last = sandbox_.Tagged("shown").back();
         EXPECT_EQ(last.mid(last.indexOf(' ') + 1), pathBytes);
@@ -135,7 +135,7 @@ TEST_F(DisplayTest, MalformedMacrosAreIgnored) {
     const std::string path = WriteFile("a.jpg", EncodedJpeg(400, 300));
     for (const QByteArray macro : {"ZoomRate(fifty)", "ZoomRate()", "Rotate(X)", "Rotate(L",
                                    "SetWindowPos(1,2,3)", "Quit()", "", "FileOpen"}) {
-        channel_.Execute(macro);
+        channel_.Execute(macro.toStdString());
     }
     channel_.Execute("ZoomRate(100)");
     EXPECT_EQ(Open(path), "400x300");

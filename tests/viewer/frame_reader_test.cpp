@@ -3,8 +3,8 @@
 
 #include <QtEndian>
 
-#include "viewer/frame_reader.h"
-#include "viewer/viewer_protocol.h"
+#include "channel/frame_reader.h"
+#include "channel/viewer_protocol.h"
 
 namespace kadoro {
 namespace {

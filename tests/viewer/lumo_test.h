@@ -7,7 +7,7 @@
 #include "support/fixture_files.h"
 #include "support/temp_folder.h"
 #include "support/viewer_sandbox.h"
-#include "viewer/local_viewer_channel.h"
+#include "channel/local_viewer_channel.h"
 
 namespace kadoro::test {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "viewer/lumo_test.h"
-#include "viewer/viewer_protocol.h"
-#include "viewer/viewer_socket_path.h"
+#include "channel/viewer_protocol.h"
+#include "channel/viewer_socket_path.h"
 
 namespace kadoro::test {
 namespace {

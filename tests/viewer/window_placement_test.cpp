@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_P(WindowPlacementTest, TheMacroKeepsTheWindowOnTheScreenAndLumoAnswering) {
-    channel_.Execute(SetWindowPosMacro(GetParam()));
+    channel_.Execute(SetWindowPosMacro(GetParam()).toStdString());
     ASSERT_TRUE(WaitForTagged("macro", 1));
     // lumo handles one request at a time: the rectangle comes back only once the macro is done.
     const std::optional<WindowRect> rect = channel_.GetWindowRect(*window_);

@@ -11,7 +11,7 @@
 
 #include "platform/unique_fd.h"
 #include "server_connection.h"
-#include "viewer/viewer_socket_path.h"
+#include "channel/viewer_socket_path.h"
 
 namespace kadoro::lumo {
 namespace {

@@ -9,8 +9,8 @@
 #include "lumo_server.h"
 #include "lumo_window.h"
 #include "trace_writer.h"
-#include "viewer/viewer_protocol.h"
-#include "viewer/viewer_socket_path.h"
+#include "channel/viewer_protocol.h"
+#include "channel/viewer_socket_path.h"
 
 namespace {
 

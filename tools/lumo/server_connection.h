@@ -5,7 +5,7 @@
 #include <QObject>
 
 #include "trace_writer.h"
-#include "viewer/frame_reader.h"
+#include "channel/frame_reader.h"
 #include "viewer_requests.h"
 
 namespace kadoro::lumo {

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "viewer/viewer_channel.h"
-#include "viewer/viewer_protocol.h"
+#include "channel/viewer_channel.h"
+#include "channel/viewer_protocol.h"
 
 namespace kadoro::lumo {
 

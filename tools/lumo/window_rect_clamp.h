@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "viewer/viewer_protocol.h"
+#include "channel/viewer_protocol.h"
 
 namespace kadoro::lumo {
 

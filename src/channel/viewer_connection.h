@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "viewer/frame_reader.h"
-#include "viewer/viewer_protocol.h"
+#include "channel/frame_reader.h"
+#include "channel/viewer_protocol.h"
 
 namespace kadoro {
 

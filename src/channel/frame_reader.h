@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-#include "viewer/viewer_protocol.h"
+#include "channel/viewer_protocol.h"
 
 namespace kadoro {
 

@@ -1,12 +1,12 @@
 // The client connection to the viewer over a local socket.
-#include "viewer/viewer_connection.h"
+#include "channel/viewer_connection.h"
 
 #include <QDeadlineTimer>
 #include <QtGlobal>
 
 #include <algorithm>
 
-#include "viewer/viewer_socket_path.h"
+#include "channel/viewer_socket_path.h"
 
 namespace kadoro {
 namespace {

@@ -1,10 +1,11 @@
 // Everything the window asks of the image viewer: starting it, the command link, and its window.
+// Free of Qt, so that each platform's channel (a local socket to lumo here, DDE on Windows) sits
+// behind it.
 #pragma once
-
-#include <QByteArray>
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace kadoro {
 
@@ -40,7 +41,7 @@ public:
     virtual bool OpenLink() = 0;
     virtual bool LinkOpen() const = 0;
     // Sends one macro text and returns at once; no reply is read. Without a link nothing is sent.
-    virtual void Execute(const QByteArray& macro) = 0;
+    virtual void Execute(const std::string& macro) = 0;
     virtual void CloseLink() = 0;
 
     // The viewer's top-level window, when a viewer is running. Works without the link.
@@ -52,7 +53,8 @@ public:
     // Asks the viewer to close; does not wait for it.
     virtual void PostClose(ViewerWindow window) = 0;
 
-    // The desktop's rectangle, as the window placement needs it.
+    // The desktop's rectangle, as the window placement needs it. Asked on the window's thread;
+    // it answers at once.
     virtual WindowRect DesktopRect() const = 0;
 };
 

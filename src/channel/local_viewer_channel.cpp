@@ -1,5 +1,5 @@
 // The viewer channel over a local socket to lumo.
-#include "viewer/local_viewer_channel.h"
+#include "channel/local_viewer_channel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,9 +9,9 @@
 
 #include <thread>
 
-#include "viewer/process_state.h"
-#include "viewer/viewer_connection.h"
-#include "viewer/viewer_socket_path.h"
+#include "channel/process_state.h"
+#include "channel/viewer_connection.h"
+#include "channel/viewer_socket_path.h"
 
 namespace kadoro {
 namespace {
@@ -52,9 +52,10 @@ bool LocalViewerChannel::LinkOpen() const {
     return link_ != nullptr;
 }
 
-void LocalViewerChannel::Execute(const QByteArray& macro) {
+void LocalViewerChannel::Execute(const std::string& macro) {
     if (!link_) return;
-    if (const std::optional<QByteArray> frame = ExecuteFrame(macro)) link_->Send(*frame);
+    const QByteArrayView bytes(macro.data(), static_cast<qsizetype>(macro.size()));
+    if (const std::optional<QByteArray> frame = ExecuteFrame(bytes)) link_->Send(*frame);
 }
 
 void LocalViewerChannel::CloseLink() {

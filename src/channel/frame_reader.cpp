@@ -1,5 +1,5 @@
 // The incremental frame reader.
-#include "viewer/frame_reader.h"
+#include "channel/frame_reader.h"
 
 #include <QtEndian>
 

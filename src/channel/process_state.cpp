@@ -1,5 +1,5 @@
 // Process state from kill(2) and /proc.
-#include "viewer/process_state.h"
+#include "channel/process_state.h"
 
 #include <signal.h>
 #include <sys/types.h>

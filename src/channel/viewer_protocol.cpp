@@ -1,5 +1,5 @@
 // Building and reading the frames of the viewer protocol.
-#include "viewer/viewer_protocol.h"
+#include "channel/viewer_protocol.h"
 
 #include <QtEndian>
 

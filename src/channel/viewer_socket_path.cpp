@@ -1,5 +1,5 @@
 // The viewer socket's place and its ownership checks, with POSIX calls.
-#include "viewer/viewer_socket_path.h"
+#include "channel/viewer_socket_path.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

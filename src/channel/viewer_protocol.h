@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "viewer/viewer_channel.h"
+#include "channel/viewer_channel.h"
 
 namespace kadoro {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <memory>
 
-#include "viewer/viewer_channel.h"
-#include "viewer/viewer_protocol.h"
+#include "channel/viewer_channel.h"
+#include "channel/viewer_protocol.h"
 
 namespace kadoro {
 
@@ -39,7 +39,7 @@ public:
     // (its macros then go nowhere, as the old link's did).
     bool LinkOpen() const override;
     // A macro over kMaxMacroSize is not sent.
-    void Execute(const QByteArray& macro) override;
+    void Execute(const std::string& macro) override;
     void CloseLink() override;
 
     std::optional<ViewerWindow> FindWindow() override;
