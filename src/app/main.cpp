@@ -1,15 +1,15 @@
 // kadoro: the main window over the conversion core.
 #include <exception>
+#include <memory>
 
-#include "forms/fonts.h"
-#include "forms/form1.h"
 #include "app/kadoro_application.h"
 #include "app/main_window.h"
-#include "forms/message_boxes.h"
 #include "app/settings_file.h"
-#include "platform/open_file_limit.h"
 #include "channel/local_viewer_channel.h"
-#include "viewer/sleeper.h"
+#include "forms/fonts.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
+#include "platform/open_file_limit.h"
 
 int main(int argc, char** argv) {
     kadoro::RaiseOpenFileLimit();
@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
     kadoro::InstallFontSubstitutions();
     kadoro::KadoroApplication::setFont(kadoro::WindowFont());
     try {
-        kadoro::LocalViewerChannel viewer;
-        kadoro::ThreadSleeper sleeper;
         // The browse-mode toolbar is created with the window, hidden until browse mode.
-        kadoro::MainWindow form1(boxes, kadoro::SettingsFilePath(), viewer, sleeper);
+        kadoro::MainWindow form1(boxes, kadoro::SettingsFilePath(),
+                                 std::make_unique<kadoro::LocalViewerChannel>());
         form1.form().show();
         kadoro::KadoroApplication::exec();
     } catch (const std::exception& error) {
