@@ -1,8 +1,9 @@
 // Wiring the main window's parts together.
 #include "app/main_window.h"
 
-#include "forms/message_boxes.h"
 #include "app/settings_file.h"
+#include "app/settings_restore.h"
+#include "forms/message_boxes.h"
 
 namespace kadoro {
 namespace {
@@ -50,12 +51,17 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath, ViewerChan
       navigation_(form_, channel, FoldersOf(folders_)),
       browse_(form_, channel, navigation_),
       settings_(std::make_unique<PanelSettings>(folders_)) {
-    LoadSettings(settingsPath, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+    if (const std::optional<Settings> saved = ReadSettings(settingsPath)) {
+        RestoreSettings(*saved, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+    }
     // The exit buttons end a running viewer, then write the settings; a file that cannot be
     // written keeps the window open. Any other close only ends the viewer.
     form_.BeforeExit = [this, &boxes, path = std::move(settingsPath)] {
         link_.ShutDownViewer(true);
-        return SaveSettings(path, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+        return SaveSettings(path,
+                            CurrentSettings(*settings_, form_.CheckBox5->isChecked(),
+                                            form_.ComboBox1->currentIndex()),
+                            boxes, &form_);
     };
     form_.OnCloseForm = [this] { link_.ShutDownViewer(false); };
 }
