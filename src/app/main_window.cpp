@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "app/settings_file.h"
+#include "app/settings_restore.h"
 #include "forms/message_boxes.h"
 #include "viewer/file_list_follower.h"
 #include "viewer/viewer_state_views.h"
@@ -58,12 +59,17 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
     FollowFileList(state_, folders_);
     state_.ResetEntries(form_.FileListBox1->count());
 
-    LoadSettings(settingsPath, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+    if (const std::optional<Settings> saved = ReadSettings(settingsPath)) {
+        RestoreSettings(*saved, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+    }
     // The exit buttons end a running viewer, then write the settings; a file that cannot be
     // written keeps the window open. Any other close only ends the viewer.
     form_.BeforeExit = [this, &boxes, path = std::move(settingsPath)] {
         link_.ShutDownViewer(true);
-        return SaveSettings(path, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+        return SaveSettings(path,
+                            CurrentSettings(*settings_, form_.CheckBox5->isChecked(),
+                                            form_.ComboBox1->currentIndex()),
+                            boxes, &form_);
     };
     // The close box during a job stops the job after the file at hand, as its cancel button
     // does, and the window stays with the job's log and closing box.
