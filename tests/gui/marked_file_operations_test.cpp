@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "app/main_window.h"
 #include "channel/local_viewer_channel.h"
@@ -304,6 +307,41 @@ INSTANTIATE_TEST_SUITE_P(
                     NothingMarkedCase{"Move", &TForm1::SpeedButton13, "移動終了しました."},
                     NothingMarkedCase{"Delete", &TForm1::SpeedButton14, "削除終了しました."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MarkedFileOperationsTest, TheCloseBoxDuringACopyStopsItAfterTheFileAtHandAndKeepsTheLog) {
+    Open({"P0000001.JPG", "P0000002.JPG", "P0000003.JPG", "P0000004.JPG"});
+    Form().FileListBox1->selectAll();
+    // The second file's copy waits until the close box has been used: the stop comes while that
+    // file is at hand.
+    std::atomic<bool> closed{false};
+    const ScopedFaultInjection faults({.afterCopyPiece =
+                                           [&closed](const std::string& path) {
+                                               if (!path.ends_with("P0000002.JPG")) return;
+                                               for (int i = 0; i < 1000 && !closed; ++i)
+                                                   std::this_thread::sleep_for(
+                                                       std::chrono::milliseconds(10));
+                                           },
+                                       .flushError = {}});
+    Form().show();
+    Form().SpeedButton12->click();
+    ASSERT_TRUE(ProcessEventsUntil([this] { return test::FolderEntries(photos_).size() == 1; }));
+    Form().close();
+    closed = true;
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !boxes_.texts.empty(); }));
+
+    const std::string stopped = "コピーを中止しました. 4 件中 2 件を処理しました.";
+    EXPECT_EQ(boxes_.texts, Lines{stopped});
+    EXPECT_TRUE(Form().isVisible()) << "the window stays, with the log";
+    EXPECT_EQ(LogLines(),
+              (Lines{Source("P0000001.JPG"), "→ " + Target("P0000001.JPG"), " ",
+                     Source("P0000002.JPG"), "→ " + Target("P0000002.JPG"), " ", stopped}));
+    EXPECT_EQ(test::FolderEntries(photos_), (Lines{"P0000001.JPG", "P0000002.JPG"}));
+    EXPECT_EQ(test::ReadFileBytes(Target("P0000002.JPG")), ContentOf("P0000002.JPG"));
+
+    // With no job left, the close box closes.
+    Form().close();
+    EXPECT_FALSE(Form().isVisible());
+}
 
 struct MarkCase {
     const char* name;

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 
+#include <signal.h>
+
+#include "forms/form2.h"
 #include "gui/viewer_window_test.h"
 #include "support/j6i_fixture.h"
 
@@ -186,6 +189,40 @@ TEST_F(ViewerLinkTest, TheWindowWatchKeepsLumoClearOfTheMainWindowExceptInBrowse
     EXPECT_EQ(moved.left, 0);
     EXPECT_EQ(moved.right, 310);
     EXPECT_EQ(moved.bottom, mainBottom - 50);
+}
+
+TEST_F(ViewerLinkTest, WithTheViewerStoppedEveryControlStillAnswers) {
+    OpenWindowOn({"A.JPG", "B.JPG", "C.JPG"});
+    form().show();
+    Link();
+    const qint64 lumo = sandbox_.Pids().front();
+    form().FileListBox1->setCurrentRow(0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(lumo), SIGSTOP), 0);
+
+    // A question lumo cannot answer while it is stopped: until it is answered, every request
+    // after it waits too, and none of the clicks below may wait for them.
+    bool answered = false;
+    window_->viewer().Ask<bool>(
+        &form(), [](ViewerChannel& channel) { return channel.FindWindow().has_value(); },
+        [&answered](bool) { answered = true; });
+
+    form().SpeedButton9->click();
+    EXPECT_EQ(form().Label2->text().toStdString(), "1/3");
+    form().SpeedButton4->click();
+    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "110%");
+    window_->viewerLink().WatchViewerWindow();
+    form().SpeedButton15->click();
+    EXPECT_TRUE(window_->browseMode().toolbar().isVisible());
+    window_->browseMode().toolbar().SpeedButton12->click();
+    EXPECT_TRUE(form().isVisible());
+    form().SpeedButton17->click();
+    EXPECT_TRUE(form().SpeedButton16->isEnabled());
+    EXPECT_FALSE(state().linked());
+    EXPECT_FALSE(answered) << "a click waited for the stopped viewer";
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(lumo), SIGCONT), 0);
+    EXPECT_TRUE(ProcessEventsUntil([&answered] { return answered; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !test::LumoRunning(lumo); }));
 }
 
 struct ExitCase {

@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{
             "FirstOverIndexFilesOnlyRestsOnTheLast", {"A.REL", "B.REL"}, -1, "F", {}, "0/2", 1},
         StepCase{"LastShowsTheLastEntry", NumberedFiles(8), 2, "L", {"F7.JPG"}, "8/8", 7},
+        StepCase{"LastOfTwoShowsTheSecond", NumberedFiles(2), -1, "L", {"F1.JPG"}, "2/2", 1},
         StepCase{"LastOnAOneEntryListShowsIt", {"A.JPG"}, -1, "L", {"A.JPG"}, "1/1", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -139,6 +140,28 @@ TEST_F(ViewerNavigationTest, ThousandsOfIndexFilesInARowAreSteppedOver) {
 
     EXPECT_EQ(MacrosUpToMarker(1), Opened({"Z.JPG"}));
     EXPECT_EQ(form().Label2->text().toStdString(), "5001/5001");
+}
+
+TEST_F(ViewerNavigationTest, AnotherFolderStartsTheStepsAfreshWithNoStalePosition) {
+    OpenWindowOn(NumberedFiles(10));
+    const std::string other = source_.MakeFolder("other");
+    for (const char* name : {"G0.JPG", "G1.JPG", "G2.JPG"})
+        test::WriteFileBytes(other + "/" + name, {'x'});
+    Link();
+    form().FileListBox1->setCurrentRow(0);
+    Press('L');
+    ASSERT_EQ(form().Label2->text().toStdString(), "10/10");
+
+    ASSERT_TRUE(window_->folders().SetSourceFolder(other));
+    EXPECT_EQ(form().Label2->text().toStdString(), "0/3");
+    EXPECT_EQ(state().position(), ViewerState::Position::Restart);
+    Press('N');
+    EXPECT_EQ(form().Label2->text().toStdString(), "1/3");
+    Press('P');  // nothing before the first entry
+    EXPECT_EQ(form().Label2->text().toStdString(), "1/3");
+    EXPECT_EQ(
+        MacrosUpToMarker(1),
+        (Macros{OpenMacro("F9.JPG"), "FileOpen(" + QByteArray::fromStdString(other) + "/G0.JPG)"}));
 }
 
 TEST_F(ViewerNavigationTest, AStepScrollsTheEntryToTheTopAndKeepsTheMarksAndTheCurrentEntry) {
