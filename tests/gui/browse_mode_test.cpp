@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QTest>
 
 #include "forms/form2.h"
@@ -44,7 +45,12 @@ TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
     EXPECT_EQ(toolbar().ComboBox2->currentText().toStdString(), "3秒間閣");
     EXPECT_EQ(toolbar().Label2->text().toStdString(), "1/3");
     EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "110%");
-    // Lumo's window starts just below the toolbar.
+    // Lumo's window starts just below the toolbar's outer frame. Under a window manager the frame
+    // comes a moment after the toolbar shows, and lumo moves down to it.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] { return toolbar().frameGeometry().height() > toolbar().height(); }));
+    }
     EXPECT_TRUE(
         ProcessEventsUntil([&] { return LumoTop() == toolbar().frameGeometry().height(); }));
 

@@ -313,10 +313,12 @@ TEST_F(MarkedFileOperationsTest, TheCloseBoxDuringACopyStopsItAfterTheFileAtHand
     Form().FileListBox1->selectAll();
     // The second file's copy waits until the close box has been used: the stop comes while that
     // file is at hand.
+    std::atomic<bool> secondAtHand{false};
     std::atomic<bool> closed{false};
     const ScopedFaultInjection faults({.afterCopyPiece =
-                                           [&closed](const std::string& path) {
+                                           [&](const std::string& path) {
                                                if (!path.ends_with("P0000002.JPG")) return;
+                                               secondAtHand = true;
                                                for (int i = 0; i < 1000 && !closed; ++i)
                                                    std::this_thread::sleep_for(
                                                        std::chrono::milliseconds(10));
@@ -324,7 +326,7 @@ TEST_F(MarkedFileOperationsTest, TheCloseBoxDuringACopyStopsItAfterTheFileAtHand
                                        .flushError = {}});
     Form().show();
     Form().SpeedButton12->click();
-    ASSERT_TRUE(ProcessEventsUntil([this] { return test::FolderEntries(photos_).size() == 1; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return secondAtHand.load(); }));
     Form().close();
     closed = true;
     ASSERT_TRUE(ProcessEventsUntil([this] { return !boxes_.texts.empty(); }));
