@@ -115,10 +115,14 @@ for entry in kadoro lumo; do
 done
 classes=""
 for _ in $(seq 100); do
+  # Each window's class, and whether it carries an icon.
   classes=$(for window in $(xwininfo -root -children | awk '/"/ {print $1}'); do
-    xprop -id "$window" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p'
+    class=$(xprop -id "$window" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p')
+    [ -n "$class" ] || continue
+    icon=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -c 'Icon (')
+    echo "$class icons:$icon"
   done | sort -u)
-  case $classes in *'"kadoro", "kadoro"'*'"lumo", "LUMO"'* | *'"lumo", "LUMO"'*'"kadoro", "kadoro"'*) break ;; esac
+  case $classes in *'"kadoro", "kadoro"'*'"lumo", "LUMO"'*) break ;; esac
   sleep 0.2
 done
 echo "$classes"
@@ -131,10 +135,10 @@ classes=$(xvfb-run -a -s "-screen 0 1280x800x24" bash windows.sh 2>"$work/window
   true
 for program in kadoro lumo; do
   class=$(entry "$program" StartupWMClass)
-  grep -q "\"$class\"" <<<"$classes" ||
-    fail "no window of class $class from $program: $classes $(cat "$work/windows.log")"
+  grep -q "\"$class\" icons:[1-9]" <<<"$classes" ||
+    fail "no window of class $class with an icon from $program: $classes $(cat "$work/windows.log")"
 done
-say "kadoro and lumo started under Xvfb with the window classes of their menu entries"
+say "kadoro and lumo started under Xvfb, with their icons and the window classes of their menu entries"
 if command -v update-desktop-database >/dev/null; then
   grep -q 'image/jpeg=.*lumo\.desktop' /usr/share/applications/mimeinfo.cache ||
     fail "lumo is not offered for JPEG images"
