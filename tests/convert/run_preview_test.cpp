@@ -179,8 +179,12 @@ TEST_P(RunPreviewTest, DeletingInsideOneFolderFreesTheSameNamesAsTheRun) {
     RunConversion(Request(destination, {"P0000012.J6I"}, false, false), earlierLog);
     const Lines earlier = NewNames(earlierLog.lines());
     ASSERT_EQ(earlier.size(), 1u);
-    // P0000012.J6I twice: the second time it is gone.
-    const Lines names = {earlier[0], "P0000012.J6I", "Q0000012.J6I", "P0000012.J6I", "INDEX.REL"};
+    // P0000012.J6I twice: the second time it is gone. A read-only source is not deleted, and
+    // one in an index ends the index there.
+    const Lines names = {earlier[0],     "P0000012.J6I", "Q0000012.J6I",
+                         "P0000012.J6I", "INDEX.REL",    "BROKEN.J6I"};
+    test::SetPermissionBits(Source("Q0000012.J6I"), 0444);
+    test::SetPermissionBits(Source("R0000001.J6I"), 0444);
     const auto before = Snapshot(source_);
 
     CollectingLogSink previewLog;
@@ -192,7 +196,7 @@ TEST_P(RunPreviewTest, DeletingInsideOneFolderFreesTheSameNamesAsTheRun) {
     EXPECT_EQ(previewLog.lines(), runLog.lines());
     EXPECT_EQ(preview.converted, run.converted);
     EXPECT_EQ(preview.failed, run.failed);
-    EXPECT_EQ(run.failed, 1) << "the second P0000012.J6I";
+    EXPECT_EQ(run.failed, 4) << "Q0000012.J6I, the second P0000012.J6I, INDEX.REL, BROKEN.J6I";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScheme, RunPreviewTest, testing::Range(0, 11),
