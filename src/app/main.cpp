@@ -1,4 +1,6 @@
 // kadoro: the main window over the conversion core.
+#include <QIcon>
+
 #include <exception>
 #include <memory>
 
@@ -6,15 +8,18 @@
 #include "app/main_window.h"
 #include "app/settings_file.h"
 #include "channel/local_viewer_channel.h"
+#include "common/version_option.h"
 #include "forms/fonts.h"
-#include "forms/form1.h"
 #include "forms/message_boxes.h"
 #include "platform/open_file_limit.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that it needs no display.
+    if (kadoro::AsksForVersion(argc, argv)) return kadoro::PrintVersion("kadoro");
     kadoro::RaiseOpenFileLimit();
     kadoro::QtMessageBoxes boxes;
     kadoro::KadoroApplication application(argc, argv, boxes);
+    kadoro::KadoroApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kadoro.svg")));
     kadoro::InstallFontSubstitutions();
     kadoro::KadoroApplication::setFont(kadoro::WindowFont());
     try {
