@@ -31,4 +31,9 @@ QToolButton* PlaceActionButton(QWidget* parent, const char* name, int left, int 
     return button;
 }
 
+void PlaceActionButtons(QWidget* parent, std::initializer_list<ActionButtonPlace> places) {
+    for (const ActionButtonPlace& place : places)
+        *place.field = PlaceActionButton(parent, place.name, place.left, place.top, place.action);
+}
+
 }  // namespace kadoro

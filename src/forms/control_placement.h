@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace kadoro {
 
 template <typename Control>
@@ -42,5 +44,17 @@ QToolButton* PlaceFlatButton(QWidget* parent, const char* name, int left, int to
 // A flat 25×25 button that shows action: its icon, hint and enabled state, and triggers it.
 QToolButton* PlaceActionButton(QWidget* parent, const char* name, int left, int top,
                                QAction* action);
+
+// One row of a window's table of action buttons: where the button goes and what it shows.
+struct ActionButtonPlace {
+    QToolButton** field;
+    const char* name;
+    int left;
+    int top;
+    QAction* action;
+};
+
+// Places every button of the table on parent.
+void PlaceActionButtons(QWidget* parent, std::initializer_list<ActionButtonPlace> places);
 
 }  // namespace kadoro

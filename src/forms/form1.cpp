@@ -96,34 +96,25 @@ void TForm1::CreateViewerGroup() {
     SpeedButton1 = PlaceFlatButton(GroupBox3, "SpeedButton1", 8, 16, "終了", "exit");
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::Exit);
 
-    struct ActionButton {
-        QToolButton** field;
-        const char* name;
-        int left, top;
-        QAction* action;
-    };
-    const ActionButton actionButtons[] = {
-        {&SpeedButton16, "SpeedButton16", 40, 16, actions_.link},
-        {&SpeedButton17, "SpeedButton17", 64, 16, actions_.unlink},
-        {&SpeedButton15, "SpeedButton15", 96, 16, actions_.browseMode},
-        {&SpeedButton2, "SpeedButton2", 136, 15, actions_.zoomOut},
-        {&SpeedButton3, "SpeedButton3", 160, 15, actions_.actualSize},
-        {&SpeedButton4, "SpeedButton4", 184, 15, actions_.zoomIn},
-        {&SpeedButton5, "SpeedButton5", 360, 15, actions_.rotateLeft},
-        {&SpeedButton6, "SpeedButton6", 384, 15, actions_.rotateRight},
-        {&SpeedButton8, "SpeedButton8", 416, 15, actions_.first},
-        {&SpeedButton7, "SpeedButton7", 448, 15, actions_.previous},
-        {&SpeedButton9, "SpeedButton9", 472, 15, actions_.next},
-        {&SpeedButton10, "SpeedButton10", 504, 15, actions_.last},
-        {&SpeedButton11, "SpeedButton11", 536, 15, actions_.mark},
-        {&SpeedButton12, "SpeedButton12", 560, 15, actions_.copyMarked},
-        {&SpeedButton13, "SpeedButton13", 584, 15, actions_.moveMarked},
-        {&SpeedButton14, "SpeedButton14", 616, 15, actions_.deleteMarked},
-    };
-    for (const ActionButton& button : actionButtons) {
-        *button.field =
-            PlaceActionButton(GroupBox3, button.name, button.left, button.top, button.action);
-    }
+    PlaceActionButtons(GroupBox3,
+                       {
+                           {&SpeedButton16, "SpeedButton16", 40, 16, actions_.link},
+                           {&SpeedButton17, "SpeedButton17", 64, 16, actions_.unlink},
+                           {&SpeedButton15, "SpeedButton15", 96, 16, actions_.browseMode},
+                           {&SpeedButton2, "SpeedButton2", 136, 15, actions_.zoomOut},
+                           {&SpeedButton3, "SpeedButton3", 160, 15, actions_.actualSize},
+                           {&SpeedButton4, "SpeedButton4", 184, 15, actions_.zoomIn},
+                           {&SpeedButton5, "SpeedButton5", 360, 15, actions_.rotateLeft},
+                           {&SpeedButton6, "SpeedButton6", 384, 15, actions_.rotateRight},
+                           {&SpeedButton8, "SpeedButton8", 416, 15, actions_.first},
+                           {&SpeedButton7, "SpeedButton7", 448, 15, actions_.previous},
+                           {&SpeedButton9, "SpeedButton9", 472, 15, actions_.next},
+                           {&SpeedButton10, "SpeedButton10", 504, 15, actions_.last},
+                           {&SpeedButton11, "SpeedButton11", 536, 15, actions_.mark},
+                           {&SpeedButton12, "SpeedButton12", 560, 15, actions_.copyMarked},
+                           {&SpeedButton13, "SpeedButton13", 584, 15, actions_.moveMarked},
+                           {&SpeedButton14, "SpeedButton14", 616, 15, actions_.deleteMarked},
+                       });
 
     Label1 = PlaceWithText<QLabel>(GroupBox3, "Label1", "拡大率", 212, 24, 40, 13);
     Label1->setEnabled(false);

@@ -50,25 +50,17 @@ void TForm2::CreateControls() {
 
     SpeedButton12 = PlaceFlatButton(Panel1, "SpeedButton12", 8, 4, "閉じる", "close");
     connect(SpeedButton12, &QToolButton::clicked, this, &TForm2::CloseToolbar);
-    struct ActionButton {
-        QToolButton** field;
-        const char* name;
-        int left;
-        QAction* action;
-    };
-    const ActionButton actionButtons[] = {
-        {&SpeedButton1, "SpeedButton1", 40, actions_.zoomOut},
-        {&SpeedButton2, "SpeedButton2", 64, actions_.actualSize},
-        {&SpeedButton3, "SpeedButton3", 88, actions_.zoomIn},
-        {&SpeedButton4, "SpeedButton4", 224, actions_.rotateLeft},
-        {&SpeedButton5, "SpeedButton5", 248, actions_.rotateRight},
-        {&SpeedButton8, "SpeedButton8", 280, actions_.first},
-        {&SpeedButton6, "SpeedButton6", 312, actions_.previous},
-        {&SpeedButton7, "SpeedButton7", 336, actions_.next},
-        {&SpeedButton9, "SpeedButton9", 368, actions_.last},
-    };
-    for (const ActionButton& button : actionButtons)
-        *button.field = PlaceActionButton(Panel1, button.name, button.left, 4, button.action);
+    PlaceActionButtons(Panel1, {
+                                   {&SpeedButton1, "SpeedButton1", 40, 4, actions_.zoomOut},
+                                   {&SpeedButton2, "SpeedButton2", 64, 4, actions_.actualSize},
+                                   {&SpeedButton3, "SpeedButton3", 88, 4, actions_.zoomIn},
+                                   {&SpeedButton4, "SpeedButton4", 224, 4, actions_.rotateLeft},
+                                   {&SpeedButton5, "SpeedButton5", 248, 4, actions_.rotateRight},
+                                   {&SpeedButton8, "SpeedButton8", 280, 4, actions_.first},
+                                   {&SpeedButton6, "SpeedButton6", 312, 4, actions_.previous},
+                                   {&SpeedButton7, "SpeedButton7", 336, 4, actions_.next},
+                                   {&SpeedButton9, "SpeedButton9", 368, 4, actions_.last},
+                               });
 
     Label1 = PlaceWithText<QLabel>(Panel1, "Label1", "拡大率", 120, 10, 40, 13);
     ComboBox1 = Place<QComboBox>(Panel1, "ComboBox1", 160, 6, 57, 20);
