@@ -46,6 +46,7 @@ bench: build
 	bash bench/gui_run.sh
 	bash bench/lumo_bench.sh
 	bash bench/viewer_step.sh
+	bash bench/viewer_stopped.sh
 	bash bench/run.sh
 
 clean:
