@@ -1,7 +1,6 @@
 // Mark, copy, move and delete of the marked files, with the core's file operations.
 #include "viewer/marked_file_operations.h"
 
-#include <QFile>
 #include <QMetaObject>
 
 #include <utility>
@@ -11,6 +10,7 @@
 #include "forms/message_boxes.h"
 #include "forms/operation_controls.h"
 #include "forms/queued_log_sink.h"
+#include "common/display_text.h"
 #include "common/format_text.h"
 #include "common/system_texts.h"
 #include "folders/file_list_items.h"
@@ -30,7 +30,7 @@ struct TransferEntry {
 };
 
 std::string Shown(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path)).toStdString();
+    return PathForDisplay(path);
 }
 
 void CopyOne(const TransferEntry& entry, LogSink& log) {
