@@ -9,6 +9,7 @@
 #include "forms/compact_combo_style.h"
 #include "forms/control_placement.h"
 #include "forms/fonts.h"
+#include "forms/label_growth.h"
 #include "forms/log_line_delegate.h"
 #include "convert/naming.h"
 #include "forms/zoom_table.h"
@@ -149,6 +150,7 @@ void TForm1::CreateViewerGroup() {
     Label2 = PlaceWithText<QLabel>(GroupBox3, "Label2", "1/1", 312, 24, 41, 13);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setEnabled(false);
+    GrowWithText(*Label2);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

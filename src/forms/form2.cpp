@@ -10,6 +10,7 @@
 #include "forms/control_placement.h"
 #include "forms/fonts.h"
 #include "forms/form1.h"
+#include "forms/label_growth.h"
 #include "forms/position_text.h"
 #include "forms/viewer_actions.h"
 #include "forms/zoom_table.h"
@@ -91,6 +92,7 @@ void TForm2::CreateControls() {
 
     Label2 = PlaceWithText<QLabel>(Panel1, "Label2", "1/1", 400, 10, 41, 13);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    GrowWithText(*Label2);
 
     CheckBox1 = PlaceWithText<QCheckBox>(Panel1, "CheckBox1", "ｽﾗｲﾄﾞｼｮｳ", 446, 8, 73, 17);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);

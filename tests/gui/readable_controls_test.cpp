@@ -1,11 +1,12 @@
 // Every text of the two windows reads whole at the size the design gives its control: the zoom
-// entries.
+// entries and the position labels up to 40000 entries.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -39,9 +40,12 @@ struct Windows {
     TForm2 form2{form1, actions};
 };
 
+class ReadableControlsTest : public GuiTest {};
+
 struct WindowControl {
     const char* name;
     std::function<QWidget*(Windows&)> control;
+    QRect designed;  // of a label: its place with a short text
 };
 
 void PrintTo(const WindowControl& c, std::ostream* out) {
@@ -49,8 +53,13 @@ void PrintTo(const WindowControl& c, std::ostream* out) {
 }
 
 const WindowControl kZoomCombos[] = {
-    {"MainWindow", [](Windows& w) { return w.form1.ComboBox2; }},
-    {"Toolbar", [](Windows& w) { return w.form2.ComboBox1; }},
+    {"MainWindow", [](Windows& w) { return w.form1.ComboBox2; }, {}},
+    {"Toolbar", [](Windows& w) { return w.form2.ComboBox1; }, {}},
+};
+
+const WindowControl kPositionLabels[] = {
+    {"MainWindow", [](Windows& w) { return w.form1.Label2; }, {312, 24, 41, 13}},
+    {"Toolbar", [](Windows& w) { return w.form2.Label2; }, {400, 10, 41, 13}},
 };
 
 // Passes the painting of a view's items on to its delegate, keeping the options of each.
@@ -132,6 +141,56 @@ TEST_P(ZoomEntriesTest, EveryEntryReadsWholeInTheDropDownList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ZoomEntriesTest, testing::ValuesIn(kZoomCombos),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PositionLabelTest : public GuiTest, public testing::WithParamInterface<WindowControl> {};
+
+TEST_P(PositionLabelTest, GrowsToItsTextAndBackKeepingItsPlace) {
+    Windows windows;
+    ASSERT_TRUE(windows.Show());
+    auto* label = static_cast<QLabel*>(GetParam().control(windows));
+    const QRect designed = GetParam().designed;
+    ASSERT_EQ(label->geometry(), designed);
+
+    label->setText(QStringLiteral("40000/40000"));
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_GE(label->contentsRect().width(), textWidth) << "the count is cut";
+    EXPECT_EQ(label->geometry().topLeft(), designed.topLeft());
+    EXPECT_EQ(label->height(), designed.height());
+
+    label->setText(QStringLiteral("3/12"));
+    EXPECT_EQ(label->geometry(), designed);
+    EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+}
+
+TEST_P(PositionLabelTest, AWideLabelLiesOverItsNeighboursAndLeavesThemTheirClicks) {
+    Windows windows;
+    ASSERT_TRUE(windows.Show());
+    auto* label = static_cast<QLabel*>(GetParam().control(windows));
+    label->setText(QStringLiteral("40000/40000"));
+    QWidget* parent = label->parentWidget();
+    const QPoint nearRightEnd(label->geometry().right() - 2, label->geometry().center().y());
+    QWidget* under = parent->childAt(nearRightEnd);
+    ASSERT_NE(under, nullptr) << "the wide label covers a neighbour";
+    EXPECT_NE(under, label) << "the neighbour takes the click";
+
+    // Siblings are painted in the order of the parent's children, the last on top.
+    EXPECT_TRUE(label->autoFillBackground());
+    const QObjectList& siblings = parent->children();
+    EXPECT_GT(siblings.indexOf(label), siblings.indexOf(under)) << "the count shows whole";
+}
+
+TEST_F(ReadableControlsTest, APositionSetWhileTheWindowIsHiddenShowsWholeOnceShown) {
+    TForm1 form;
+    form.Label2->setText(QStringLiteral("40000/40000"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_GE(form.Label2->contentsRect().width(),
+              form.Label2->fontMetrics().horizontalAdvance(form.Label2->text()));
+    EXPECT_EQ(form.Label2->geometry().topLeft(), QPoint(312, 24));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PositionLabelTest, testing::ValuesIn(kPositionLabels),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
