@@ -1,14 +1,16 @@
 // Every text of the two windows reads whole at the size the design gives its control: the zoom
-// entries and the position labels up to 40000 entries.
+// entries, the position labels up to 40000 entries, and the check box captions.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
@@ -192,6 +194,26 @@ TEST_F(ReadableControlsTest, APositionSetWhileTheWindowIsHiddenShowsWholeOnceSho
 
 INSTANTIATE_TEST_SUITE_P(Windows, PositionLabelTest, testing::ValuesIn(kPositionLabels),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadableControlsTest, EveryCheckBoxCaptionFitsItsControl) {
+    Windows windows;
+    ASSERT_TRUE(windows.Show());
+    QList<QCheckBox*> boxes = windows.form1.findChildren<QCheckBox*>();
+    boxes += windows.form2.findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 5);
+    for (QCheckBox* box : boxes) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect caption =
+            box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), caption.width())
+            << box->objectName().toStdString() << " cuts \"" << box->text().toStdString() << "\"";
+        EXPECT_GE(caption.left(),
+                  box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box))
+            << box->objectName().toStdString() << ": the caption covers the box";
+    }
+}
 
 }  // namespace
 }  // namespace kadoro
