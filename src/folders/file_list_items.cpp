@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include "common/display_text.h"
+
 namespace kadoro {
 namespace {
 
@@ -19,7 +21,7 @@ void FillFileList(QListWidget& list, const std::vector<std::string>& names) {
     std::vector<int> lossy;
     for (const std::string& name : names) {
         const QByteArray bytes = QByteArray::fromStdString(name);
-        texts.push_back(QFile::decodeName(bytes));
+        texts.push_back(QString::fromStdString(NameForDisplay(name)));
         if (QFile::encodeName(texts.back()) != bytes) lossy.push_back(int(texts.size()) - 1);
     }
     list.setUpdatesEnabled(false);

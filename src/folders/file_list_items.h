@@ -9,8 +9,8 @@ class QListWidgetItem;
 
 namespace kadoro {
 
-// Replaces the list's items with names (native bytes, in the order given) in one go; nothing
-// stays selected.
+// Replaces the list's items with names (native bytes, in the order given) in one go, each shown
+// as NameForDisplay shows it; nothing stays selected.
 void FillFileList(QListWidget& list, const std::vector<std::string>& names);
 
 // The native name of an item filled by FillFileList, even when its bytes are no valid text.

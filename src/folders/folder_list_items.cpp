@@ -2,11 +2,11 @@
 #include "folders/folder_list_items.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QListWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "common/display_text.h"
 #include "platform/path_text.h"
 
 namespace kadoro {
@@ -36,6 +36,11 @@ private:
         return index.data(kDepthRole).toInt() * kIndentPixels;
     }
 };
+
+// A folder's name, or the volume root's path, as the list shows it.
+QString ShownText(const std::string& nameOrRoot) {
+    return QString::fromStdString(PathForDisplay(nameOrRoot));
+}
 
 QListWidgetItem* MakeItem(const QString& text, const std::string& folder, int depth,
                           const QIcon& icon) {
@@ -80,13 +85,11 @@ void FillFolderList(QListWidget& list, const std::string& root, const std::strin
     list.clear();
     int depth = 0;
     for (const auto& [path, name] : chain) {
-        list.addItem(
-            MakeItem(QFile::decodeName(QByteArray::fromStdString(name)), path, depth++, openIcon));
+        list.addItem(MakeItem(ShownText(name), path, depth++, openIcon));
     }
     QListWidgetItem* current = list.item(list.count() - 1);
     for (const std::string& name : subFolders) {
-        list.addItem(MakeItem(QFile::decodeName(QByteArray::fromStdString(name)),
-                              JoinFolderPath(folder, name), depth, closedIcon));
+        list.addItem(MakeItem(ShownText(name), JoinFolderPath(folder, name), depth, closedIcon));
     }
     list.setCurrentItem(current);
     list.setUpdatesEnabled(true);

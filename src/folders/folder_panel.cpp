@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/display_text.h"
 #include "common/system_texts.h"
 #include "folders/file_list_items.h"
 #include "folders/folder_list_items.h"
@@ -34,7 +35,7 @@ QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 QString Shown(const std::string& native) {
-    return QFile::decodeName(QByteArray::fromStdString(native));
+    return QString::fromStdString(PathForDisplay(native));
 }
 
 std::string ParentFolder(const std::string& folder) {

@@ -8,7 +8,9 @@
 #include "convert/naming.h"
 #include "forms/compact_combo_style.h"
 #include "forms/control_placement.h"
+#include "forms/fitting_check_box_style.h"
 #include "forms/fonts.h"
+#include "forms/label_growth.h"
 #include "forms/log_line_delegate.h"
 #include "forms/zoom_table.h"
 
@@ -53,6 +55,7 @@ void TForm1::CreateControls() {
     CheckBox4 = PlaceWithText<QCheckBox>(GroupBox2, "CheckBox4", "LUMOのｻﾎﾟｰﾄするﾌｧｲﾙを表示する",
                                          16, 360, 193, 17);
     SetHint(CheckBox4, "JPG,J6I以外の画像を表示するときチェックします。");
+    CheckBox4->setStyle(new FittingCheckBoxStyle(2, this));
     CheckBox4->setEnabled(false);
     Button17 = PlaceWithText<QPushButton>(GroupBox2, "Button17", "全解除", 224, 363, 59, 19);
 
@@ -127,6 +130,7 @@ void TForm1::CreateViewerGroup() {
     Label2 = PlaceWithText<QLabel>(GroupBox3, "Label2", "1/1", 312, 24, 41, 13);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setEnabled(false);
+    GrowWithText(*Label2);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

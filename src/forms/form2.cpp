@@ -8,6 +8,7 @@
 #include "forms/compact_combo_style.h"
 #include "forms/control_placement.h"
 #include "forms/fonts.h"
+#include "forms/label_growth.h"
 #include "forms/viewer_action_set.h"
 #include "forms/zoom_table.h"
 
@@ -76,6 +77,7 @@ void TForm2::CreateControls() {
 
     Label2 = PlaceWithText<QLabel>(Panel1, "Label2", "1/1", 400, 10, 41, 13);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    GrowWithText(*Label2);
 
     CheckBox1 = PlaceWithText<QCheckBox>(Panel1, "CheckBox1", "ｽﾗｲﾄﾞｼｮｳ", 446, 8, 73, 17);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::StartOrStopSlideShow);

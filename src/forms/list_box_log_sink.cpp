@@ -3,6 +3,8 @@
 
 #include <QListWidget>
 
+#include "common/display_text.h"
+
 namespace kadoro {
 
 void ScrollLogToEnd(QListWidget& log) {
@@ -14,7 +16,7 @@ void ListBoxLogSink::Clear() {
 }
 
 void ListBoxLogSink::AppendLine(const std::string& line) {
-    list_.addItem(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    list_.addItem(QString::fromStdString(LogLineForDisplay(line)));
 }
 
 void ListBoxLogSink::ScrollToEnd() {

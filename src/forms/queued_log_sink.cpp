@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "common/display_text.h"
 #include "forms/list_box_log_sink.h"
 
 namespace kadoro {
@@ -66,8 +67,7 @@ void QueuedLogSink::ShowPending() {
                 list_.clear();
                 break;
             case Change::Kind::Line:
-                lines.append(QString::fromUtf8(change.text.data(),
-                                               static_cast<qsizetype>(change.text.size())));
+                lines.append(QString::fromStdString(LogLineForDisplay(change.text)));
                 break;
             case Change::Kind::Scroll:
                 scroll = true;

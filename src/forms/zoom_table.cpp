@@ -15,6 +15,9 @@ void FillZoomItems(QComboBox& combo) {
     for (int item = 0; item < kZoomItemCount; ++item)
         combo.addItem(PercentText(ZoomTableValue(item)));
     combo.setCurrentIndex(kHundredPercentItem);
+    // The whole table drops down at once: in a popup as narrow as these combos, a scroll bar
+    // would take the room that "100%" needs.
+    combo.setMaxVisibleItems(kZoomItemCount);
 }
 
 QString PercentText(int percent) {

@@ -13,7 +13,8 @@ inline constexpr int kHundredPercentItem = 9;
 // The rate of a zoom combo's item; 0 for an index outside the table.
 int ZoomTableValue(int itemIndex);
 
-// Fills the combo with the table's items and selects "100%".
+// Fills the combo with the table's items, all of them shown when it drops down, and selects
+// "100%".
 void FillZoomItems(QComboBox& combo);
 
 // A rate as the zoom combos show it, "110%".

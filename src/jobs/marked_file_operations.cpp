@@ -1,7 +1,6 @@
 // Mark, copy, move and delete of the marked files, with the core's file operations.
 #include "jobs/marked_file_operations.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/display_text.h"
 #include "common/format_text.h"
 #include "common/system_texts.h"
 #include "folders/file_list_items.h"
@@ -33,7 +33,7 @@ struct TransferEntry {
 };
 
 std::string Shown(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path)).toStdString();
+    return PathForDisplay(path);
 }
 
 void CopyOne(const TransferEntry& entry, LogSink& log) {

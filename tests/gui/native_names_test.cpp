@@ -1,0 +1,155 @@
+// Shift-JIS file and folder names from old cards, on real files in the real window: the lists
+// and the log show them decoded, and every file operation works on their real bytes.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "app/main_window.h"
+#include "channel/local_viewer_channel.h"
+#include "folders/folder_panel.h"
+#include "gui/gui_test.h"
+#include "gui/message_box_doubles.h"
+#include "support/fixture_files.h"
+#include "support/j6i_fixture.h"
+#include "support/temp_folder.h"
+
+namespace kadoro {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Answer = MessageBoxes::DeleteAnswer;
+
+// 撮影.JPG (shooting), 撮影.J6I and the folder 写真 (photographs), in code page 932.
+const std::string kShotJpg = "\x8E\x42\x89\x65.JPG";
+const std::string kShotJ6i = "\x8E\x42\x89\x65.J6I";
+const std::string kPhotosFolder = "\x8E\xCA\x90\x5E";
+const test::Bytes kContent = {'J', 'P', 'E', 'G', 0, 1, 2, 3};
+
+class NativeNamesTest : public GuiTest {
+protected:
+    void TearDown() override {
+        window_.reset();
+        GuiTest::TearDown();
+    }
+
+    void Open() {
+        // The viewer is never started here.
+        window_ = std::make_unique<MainWindow>(boxes_, settings_,
+                                               std::make_unique<LocalViewerChannel>());
+        ASSERT_TRUE(window_->folders().SetSourceFolder(cards_));
+        ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
+        ASSERT_TRUE(boxes_.texts.empty());
+    }
+
+    TForm1& Form() { return window_->form(); }
+    std::string Source(const std::string& name) const { return cards_ + "/" + name; }
+    std::string Target(const std::string& name) const { return photos_ + "/" + name; }
+
+    static Lines Texts(const QListWidget& list, int from = 0) {
+        Lines texts;
+        for (int row = from; row < list.count(); ++row)
+            texts.push_back(list.item(row)->text().toStdString());
+        return texts;
+    }
+    Lines LogLines() { return Texts(*Form().ListBox1); }
+
+    void MarkOnly(int row) {
+        Form().FileListBox1->clearSelection();
+        Form().FileListBox1->item(row)->setSelected(true);
+    }
+
+    void ClickAndWaitForTheClosingBox(QAbstractButton* button) {
+        const std::size_t boxesBefore = boxes_.texts.size();
+        button->click();
+        ASSERT_TRUE(ProcessEventsUntil([&] {
+            return boxes_.texts.size() > boxesBefore &&
+                   boxes_.texts.back().ends_with("終了しました.");
+        }));
+    }
+
+    test::TempFolder folder_;
+    std::string cards_ = folder_.MakeFolder("cards");
+    std::string photos_ = folder_.MakeFolder("photos");
+    std::string settings_ = folder_.Join("config/KADORO.INI");
+    RecordingMessageBoxes boxes_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(NativeNamesTest, ListsShowTheNamesDecodedAndKeepTheirBytes) {
+    test::WriteFileBytes(Source(kShotJpg), kContent);
+    test::WriteFileBytes(Source("P0000001.JPG"), kContent);
+    folder_.MakeFolder("cards/" + kPhotosFolder);
+    test::WriteFileBytes(Source(kPhotosFolder + "/" + kShotJpg), kContent);
+    Open();
+
+    EXPECT_EQ(Texts(*Form().FileListBox1), (Lines{"P0000001.JPG", "撮影.JPG"}));
+    EXPECT_EQ(window_->folders().FileNameAt(1), kShotJpg);
+    QListWidget& folders = *Form().DirectoryListBox2;
+    EXPECT_EQ(Texts(folders, folders.currentRow() + 1), Lines{"写真"});
+
+    // Entering the folder by its shown name reaches the real one.
+    folders.setCurrentRow(folders.currentRow() + 1);
+    QTest::keyClick(&folders, Qt::Key_Return);
+    EXPECT_EQ(window_->folders().SourceFolder(), Source(kPhotosFolder));
+    EXPECT_EQ(folders.currentItem()->text().toStdString(), "写真");
+    EXPECT_EQ(Texts(*Form().FileListBox1), Lines{"撮影.JPG"});
+    EXPECT_TRUE(boxes_.texts.empty());
+}
+
+TEST_F(NativeNamesTest, CopyThenDeleteWorkOnTheRealFileAndLogItsShownName) {
+    test::WriteFileBytes(Source(kShotJpg), kContent);
+    Open();
+    MarkOnly(0);
+
+    ClickAndWaitForTheClosingBox(Form().SpeedButton12);
+    EXPECT_EQ(LogLines(), (Lines{cards_ + "/撮影.JPG", "→ " + photos_ + "/撮影.JPG", " "}));
+    EXPECT_EQ(test::FolderEntries(photos_), Lines{kShotJpg});
+    EXPECT_EQ(test::ReadFileBytes(Target(kShotJpg)), kContent);
+
+    boxes_.deleteAnswer = Answer::Yes;
+    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    EXPECT_EQ(boxes_.texts.at(1), cards_ + "/撮影.JPGを削除します");
+    EXPECT_EQ(LogLines(), Lines{"削除 [" + cards_ + "/撮影.JPG]"});
+    EXPECT_TRUE(test::FolderEntries(cards_).empty());
+    EXPECT_TRUE(Texts(*Form().FileListBox1).empty());
+}
+
+TEST_F(NativeNamesTest, MoveWorksOnTheRealFileAndLogsItsShownName) {
+    test::WriteFileBytes(Source(kShotJpg), kContent);
+    Open();
+    MarkOnly(0);
+
+    ClickAndWaitForTheClosingBox(Form().SpeedButton13);
+    EXPECT_EQ(LogLines(), (Lines{cards_ + "/撮影.JPG", "→ " + photos_ + "/撮影.JPG",
+                                 " 削除 [" + cards_ + "/撮影.JPG]"}));
+    EXPECT_EQ(test::FolderEntries(photos_), Lines{kShotJpg});
+    EXPECT_EQ(test::ReadFileBytes(Target(kShotJpg)), kContent);
+    EXPECT_TRUE(test::FolderEntries(cards_).empty());
+}
+
+TEST_F(NativeNamesTest, ReportAndConversionShowTheNameAndConvertTheRealFile) {
+    test::WriteJ6iFile(Source(kShotJ6i));
+    Open();
+    MarkOnly(0);
+    Form().FileListBox1->setCurrentRow(0, QItemSelectionModel::Select);
+
+    QTest::keyClick(Form().FileListBox1, Qt::Key_Return);
+    ASSERT_FALSE(LogLines().empty());
+    EXPECT_EQ(LogLines().front(), "[撮影.J6I]の情報");
+
+    Form().CheckBox1->setChecked(true);  // delete the source once its copy is in place
+    ClickAndWaitForTheClosingBox(Form().Button2);
+    const Lines log = LogLines();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "撮影.J6I");
+    EXPECT_EQ(log[1], "旧名[撮影.J6I]");
+    EXPECT_TRUE(log[2].starts_with("新名[")) << log[2];
+    EXPECT_EQ(test::FolderEntries(photos_).size(), 1u);
+    EXPECT_TRUE(test::FolderEntries(cards_).empty()) << "the source under its real name is gone";
+}
+
+}  // namespace
+}  // namespace kadoro
