@@ -79,6 +79,7 @@ protected:
 
     // Builds the window with its panel; volumes mounted before this are in the drive boxes.
     void Open() {
+        panel.reset();  // the panel watches the form's controls: it goes first
         form = std::make_unique<TForm1>();
         panel = std::make_unique<FolderPanel>(*form, boxes);
         FollowFileList(state, *panel);
