@@ -33,12 +33,4 @@ FolderEntryNames::FolderEntryNames(const std::string& folder) {
         std::sort(names.begin(), names.end());
 }
 
-std::optional<std::string> FolderEntryNames::FindIgnoringCase(std::string_view name) const {
-    const auto found = byUpperName_.find(AsciiUpper(name));
-    if (found == byUpperName_.end()) return std::nullopt;
-    const std::vector<std::string>& names = found->second;
-    if (std::find(names.begin(), names.end(), name) != names.end()) return std::string(name);
-    return names.front();
-}
-
 }  // namespace kadoro
