@@ -15,6 +15,7 @@
 #include "platform/fault_injection.h"
 #include "platform/open_file_limit.h"
 
+#include "platform/path_text.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/jpeg_fixture.h"
@@ -42,7 +43,9 @@ protected:
         request_.files.push_back({name, true});
     }
     RunSummary Run() { return RunConversion(request_, log_); }
-    std::string Source(const std::string& name) const { return request_.sourceFolder + "/" + name; }
+    std::string Source(const std::string& name) const {
+        return JoinFolderPath(request_.sourceFolder, name);
+    }
     Lines SourceFiles() const { return test::FolderEntries(request_.sourceFolder); }
     Lines Converted() const { return test::FolderEntries(request_.destinationFolder); }
 
@@ -382,7 +385,8 @@ TEST_F(RunDriverTest, AStopRequestEndsAnIndexBetweenItsImages) {
     std::stop_source stop;
     const ScopedFaultInjection faults({.afterCopyPiece =
                                            [&stop](const std::string& path) {
-                                               if (path.ends_with("/B.J6I")) stop.request_stop();
+                                               if (FileNamePart(path) == "B.J6I")
+                                                   stop.request_stop();
                                            },
                                        .flushError = {}});
     RecordingObserver observer;

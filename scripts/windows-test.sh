@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine: a Wine prefix of the build's own (never the home
+# folder's), the null graphics driver (windows without a display), one wineserver kept for the
+# whole run so that each test process starts in a fraction of a second.
+# Usage: windows-test.sh BUILD_FOLDER [CTEST_ARGUMENT ...]
+set -euo pipefail
+build="$(realpath "$1")"
+shift
+export WINEPREFIX="$build/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# One server for this prefix, kept running until the tests are done: a server left over from an
+# earlier command is ended first.
+wineserver -k 2> /dev/null || true
+wineserver -w
+wineserver -p
+trap 'wineserver -k 2> /dev/null || true' EXIT
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "windows-test: making the Wine prefix $WINEPREFIX"
+  # Wine's setup reports the 32-bit parts it misses; the tests are 64-bit only.
+  wineboot --init > /dev/null 2>&1 || true
+fi
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null
+cd "$build"
+ctest --output-on-failure "$@"
