@@ -63,14 +63,6 @@ DWORD AttributesOf(HANDLE file) {
                : 0;
 }
 
-// Deletes the open file through its handle; a read-only one too, which is only ever a copy of
-// this run's own making.
-void DeleteThroughHandle(HANDLE file) {
-    SetAttributes(file, FILE_ATTRIBUTE_NORMAL);
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
-}
-
 NativeFile OpenFolderForFlushing(const std::string& path) {
     return NativeFile(::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -198,16 +190,14 @@ bool DestinationFolder::MakeDurableWithPlacement(std::span<StagedCopy* const> co
 }
 
 void DestinationFolder::Discard(StagedCopy& copy) const {
-    if (!copy.stagedName_.empty()) {
-        if (copy.file_) {
-            DeleteThroughHandle(copy.file_.get());
-        } else {
-            const std::wstring staged = WidePath(JoinFolderPath(path_, copy.stagedName_));
-            ::SetFileAttributesW(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileW(staged.c_str());
-        }
-    }
+    // Closed first: the temporary's handle has no access to delete it, so that readers of the
+    // placed copy, which do not share deletion, are not refused while it is open.
     copy.file_.Reset();
+    if (!copy.stagedName_.empty()) {
+        const std::wstring staged = WidePath(JoinFolderPath(path_, copy.stagedName_));
+        ::SetFileAttributesW(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(staged.c_str());
+    }
     copy.stagedName_.clear();
 }
 

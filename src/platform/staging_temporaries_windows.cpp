@@ -18,7 +18,7 @@ NativeFile CreateLockedTemporary(const std::string& folder, std::string& name) {
         name = NewTemporaryName();
         // Deletion is shared so that the temporary can be renamed into place while it is open.
         NativeFile file(::CreateFileW(WidePath(JoinFolderPath(folder, name)).c_str(),
-                                      GENERIC_READ | GENERIC_WRITE | DELETE,
+                                      GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_HIDDEN, nullptr));
         if (file) return file;

@@ -163,7 +163,7 @@ TEST_F(StagedCopyWindowsTest, OpeningAFolderRemovesOnlyTemporariesWhoseRunHasEnd
     ASSERT_TRUE(ParseTemporaryName(stale).has_value());
     test::SetPermissionBits(Out(stale), 0444);  // staged from a read-only source
     Open();
-    EXPECT_EQ(test::FolderEntries(out_), (Names{foreign, live}));
+    EXPECT_EQ(test::FolderEntries(out_), (Names{live, foreign}));
 }
 
 }  // namespace
