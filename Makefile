@@ -3,7 +3,9 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DKADORO_WERROR=ON
 
-.PHONY: deps configure build run test test-asan bench fuzz clean windows
+PREFIX ?= /usr/local
+
+.PHONY: deps configure build run test test-asan bench fuzz clean install package windows
 
 deps:
 	bash scripts/install-deps.sh
@@ -20,6 +22,15 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Installs the programs, menu entries, icons, metadata and manual pages below PREFIX (as root);
+# DESTDIR puts the tree below a staging folder instead.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, $(BUILD_DIR)/kadoro_<version>_<arch>.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (CMakePresets.json,
 # into build-asan/); the sanitizer options come from the preset's environment.

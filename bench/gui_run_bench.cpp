@@ -13,6 +13,7 @@
 #include "app/conversion_run.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
+#include "jobs/job_runner.h"
 #include "platform/folder_listing.h"
 
 namespace {
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     form.FileListBox1->selectAll();
 
     ClosingBoxCounter boxes;
-    kadoro::ConversionRun run(form, boxes,
+    kadoro::JobRunner jobs(form);
+    kadoro::ConversionRun run(form, jobs, boxes,
                               {[&] { return source; }, [&] { return destination; }, [] {}});
     // The window's own event loop, as the program runs it, until the run's closing box.
     QEventLoop loop;

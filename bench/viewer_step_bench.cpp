@@ -8,15 +8,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "forms/form1.h"
 #include "app/main_window.h"
+#include "channel/local_viewer_channel.h"
+#include "forms/form1.h"
 #include "forms/message_boxes.h"
 #include "lumo_support/bench_pictures.h"
 #include "lumo_support/trace_follower.h"
 #include "platform/path_text.h"
 #include "trace_record.h"
-#include "channel/local_viewer_channel.h"
-#include "viewer/sleeper.h"
 
 using kadoro::bench::Milliseconds;
 
@@ -38,16 +37,19 @@ int main(int argc, char** argv) {
     kadoro::bench::WritePictures(pictures.path(), count, kWidth, kHeight);
 
     kadoro::QtMessageBoxes boxes;
-    kadoro::LocalViewerChannel channel(lumo);
-    kadoro::ThreadSleeper sleeper;
     kadoro::MainWindow window(boxes, QFile::encodeName(config.filePath("KADORO.INI")).toStdString(),
-                              channel, sleeper);
+                              std::make_unique<kadoro::LocalViewerChannel>(lumo));
     kadoro::TForm1& form = window.form();
     const std::string source = QFile::encodeName(pictures.path()).toStdString();
     if (!window.folders().SetSourceFolder(source)) return 1;
     form.show();
+    bool attemptEnded = false;
+    QObject::connect(&window.viewerLink(), &kadoro::ViewerLink::linkAttemptEnded,
+                     [&attemptEnded] { attemptEnded = true; });
     form.SpeedButton16->click();
-    if (!channel.LinkOpen()) {
+    while (!attemptEnded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!window.viewerState().linked()) {
         std::fprintf(stderr, "viewer step bench: cannot start and link %s\n", qPrintable(lumo));
         return 1;
     }
@@ -76,8 +78,9 @@ int main(int argc, char** argv) {
     const auto at = [&](double share) {
         return Milliseconds(latencies[static_cast<std::size_t>(share * (latencies.size() - 1))]);
     };
-    std::printf("click on 次の画像 to picture painted in lumo, %zu pictures of %d x %d: "
-                "first %.1f ms, median %.1f ms, 95th percentile %.1f ms, max %.1f ms\n",
-                latencies.size(), kWidth, kHeight, first, at(0.5), at(0.95), at(1.0));
+    std::printf(
+        "click on 次の画像 to picture painted in lumo, %zu pictures of %d x %d: "
+        "first %.1f ms, median %.1f ms, 95th percentile %.1f ms, max %.1f ms\n",
+        latencies.size(), kWidth, kHeight, first, at(0.5), at(0.95), at(1.0));
     return 0;
 }

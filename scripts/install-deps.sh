@@ -15,6 +15,11 @@ packages=(
   libsimpleini-dev              # the settings file
   fonts-ipafont-gothic          # the window's Japanese fonts
   xvfb xauth openbox x11-apps   # the window without a display, a window manager, screenshots
+  x11-utils                     # xprop, xwininfo: the windows' classes in the package check
+  librsvg2-bin                  # rsvg-convert: the icons' PNG sizes, rendered at build time
+  desktop-file-utils appstream  # checks of the menu entries and the AppStream metadata
+  man-db                        # man --warnings over the manual pages
+  lintian                       # checks of the Debian package
   libfuse3-dev fuse3            # the crash tests' write-logging file system
 )
 

@@ -12,6 +12,7 @@ add_library(kadoro_dde_viewer_channel STATIC
 )
 target_include_directories(kadoro_dde_viewer_channel PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kadoro_dde_viewer_channel PUBLIC user32 PRIVATE kadoro_warnings)
+add_dependencies(kadoro_dde_viewer_channel kadoro_layers)
 
 # The stand-in viewer that the channel's tests talk to. A window program: no console of its own.
 add_executable(lumo-dde WIN32 ${CMAKE_SOURCE_DIR}/tools/lumo-dde/main.cpp)

@@ -1,27 +1,31 @@
 // kadoro: the main window over the conversion core.
-#include <exception>
+#include <QIcon>
 
-#include "forms/fonts.h"
-#include "forms/form1.h"
+#include <exception>
+#include <memory>
+
 #include "app/kadoro_application.h"
 #include "app/main_window.h"
-#include "forms/message_boxes.h"
 #include "app/settings_file.h"
-#include "platform/open_file_limit.h"
 #include "channel/local_viewer_channel.h"
-#include "viewer/sleeper.h"
+#include "common/version_option.h"
+#include "forms/fonts.h"
+#include "forms/message_boxes.h"
+#include "platform/open_file_limit.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that it needs no display.
+    if (kadoro::AsksForVersion(argc, argv)) return kadoro::PrintVersion("kadoro");
     kadoro::RaiseOpenFileLimit();
     kadoro::QtMessageBoxes boxes;
     kadoro::KadoroApplication application(argc, argv, boxes);
+    kadoro::KadoroApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kadoro.svg")));
     kadoro::InstallFontSubstitutions();
     kadoro::KadoroApplication::setFont(kadoro::WindowFont());
     try {
-        kadoro::LocalViewerChannel viewer;
-        kadoro::ThreadSleeper sleeper;
         // The browse-mode toolbar is created with the window, hidden until browse mode.
-        kadoro::MainWindow form1(boxes, kadoro::SettingsFilePath(), viewer, sleeper);
+        kadoro::MainWindow form1(boxes, kadoro::SettingsFilePath(),
+                                 std::make_unique<kadoro::LocalViewerChannel>());
         form1.form().show();
         kadoro::KadoroApplication::exec();
     } catch (const std::exception& error) {

@@ -1,8 +1,11 @@
 // Wiring the main window's parts together.
 #include "app/main_window.h"
 
-#include "forms/message_boxes.h"
 #include "app/settings_file.h"
+#include "app/settings_restore.h"
+#include "forms/message_boxes.h"
+#include "viewer/file_list_follower.h"
+#include "viewer/viewer_state_views.h"
 
 namespace kadoro {
 namespace {
@@ -41,21 +44,39 @@ private:
     FolderPanel& panel_;
 };
 
-MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath, ViewerChannel& channel,
-                       Sleeper& sleeper)
-    : folders_(form_, boxes),
-      run_(form_, boxes, FoldersOf(folders_)),
-      markedFiles_(form_, boxes, FoldersOf(folders_)),
-      link_(form_, channel, sleeper, boxes, FoldersOf(folders_)),
-      navigation_(form_, channel, FoldersOf(folders_)),
-      browse_(form_, channel, navigation_),
+MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
+                       std::unique_ptr<ViewerChannel> channel, std::chrono::milliseconds pause)
+    : viewer_(std::move(channel)),
+      jobs_(form_),
+      folders_(form_, boxes),
+      run_(form_, jobs_, boxes, FoldersOf(folders_)),
+      markedFiles_(form_, jobs_, boxes, FoldersOf(folders_)),
+      link_(form_, state_, viewer_, boxes, pause),
+      navigation_(form_, state_, viewer_, FoldersOf(folders_), pause),
+      browse_(form_, state_, viewer_, navigation_),
       settings_(std::make_unique<PanelSettings>(folders_)) {
-    LoadSettings(settingsPath, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+    ShowViewerStateIn(state_, *form_.Label2, *form_.ComboBox2);
+    FollowFileList(state_, folders_);
+    state_.ResetEntries(form_.FileListBox1->count());
+
+    if (const std::optional<Settings> saved = ReadSettings(settingsPath)) {
+        RestoreSettings(*saved, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+    }
     // The exit buttons end a running viewer, then write the settings; a file that cannot be
     // written keeps the window open. Any other close only ends the viewer.
     form_.BeforeExit = [this, &boxes, path = std::move(settingsPath)] {
         link_.ShutDownViewer(true);
-        return SaveSettings(path, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+        return SaveSettings(path,
+                            CurrentSettings(*settings_, form_.CheckBox5->isChecked(),
+                                            form_.ComboBox1->currentIndex()),
+                            boxes, &form_);
+    };
+    // The close box during a job stops the job after the file at hand, as its cancel button
+    // does, and the window stays with the job's log and closing box.
+    form_.KeepOpen = [this] {
+        if (!jobs_.Running()) return false;
+        jobs_.RequestStop();
+        return true;
     };
     form_.OnCloseForm = [this] { link_.ShutDownViewer(false); };
 }

@@ -1,35 +1,47 @@
-// The main window put together: its controls, the folder panel, the conversion run, the marked-file
-// operations, the settings file and the viewer remote control.
+// The main window put together: its form, the folder panel, the background jobs (the conversion
+// run and the marked-file operations), the settings file and the viewer remote control.
+//
+// Ownership: MainWindow holds its form and every part as members, declared in the order in which
+// they depend on one another, so that they go in the reverse order; no part has a QObject parent.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/conversion_run.h"
-#include "forms/form1.h"
-#include "forms/panel_folders.h"
+#include "channel/viewer_channel_worker.h"
 #include "folders/folder_panel.h"
+#include "forms/form1.h"
+#include "jobs/job_runner.h"
+#include "jobs/marked_file_operations.h"
 #include "viewer/browse_mode.h"
-#include "viewer/marked_file_operations.h"
 #include "viewer/viewer_link.h"
 #include "viewer/viewer_navigation.h"
+#include "viewer/viewer_state.h"
+#include "viewer/viewer_window_moves.h"
 
 namespace kadoro {
 
 class MessageBoxes;
-class Sleeper;
 class ViewerChannel;
 
 class MainWindow {
 public:
     // Builds the window and restores the settings file at settingsPath, as at every start. The
-    // viewer is reached through channel; the link's pauses go through sleeper.
-    MainWindow(MessageBoxes& boxes, std::string settingsPath, ViewerChannel& channel,
-               Sleeper& sleeper);
+    // viewer is reached through channel, on a thread of its own; pause is how long the link
+    // gives the viewer to act before it looks at the viewer's window.
+    MainWindow(MessageBoxes& boxes, std::string settingsPath,
+               std::unique_ptr<ViewerChannel> channel,
+               std::chrono::milliseconds pause = kViewerPause);
     ~MainWindow();
 
     TForm1& form() { return form_; }
+    ViewerState& viewerState() { return state_; }
+    ViewerChannelWorker& viewer() { return viewer_; }
     FolderPanel& folders() { return folders_; }
+    JobRunner& jobs() { return jobs_; }
+    ConversionRun& conversionRun() { return run_; }
     ViewerLink& viewerLink() { return link_; }
     ViewerNavigation& navigation() { return navigation_; }
     BrowseMode& browseMode() { return browse_; }
@@ -38,6 +50,9 @@ private:
     class PanelSettings;
 
     TForm1 form_;
+    ViewerState state_;
+    ViewerChannelWorker viewer_;
+    JobRunner jobs_;
     FolderPanel folders_;
     ConversionRun run_;
     MarkedFileOperations markedFiles_;

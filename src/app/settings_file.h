@@ -1,51 +1,42 @@
 // The settings file "KADORO.INI": the folders and the naming scheme of the last exit through an
-// exit button, restored at the next start when "現状態保存" was checked.
+// exit button, read into and written from a plain Settings value.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-class QCheckBox;
-class QComboBox;
-class QWidget;
-
 namespace kadoro {
 
-class MessageBoxes;
+// What the settings file holds for the next start.
+struct Settings {
+    bool saveState = false;    // "現状態保存": whether the rest is restored at the next start
+    std::string sourceDrive;   // the source drive box's volume root
+    std::string sourceFolder;  // empty: the drive's current folder
+    // Absent: the destination takes the source drive as it stands once the source is restored.
+    std::optional<std::string> destinationDrive;
+    std::string destinationFolder;  // empty: the drive's current folder
+    int scheme = 0;                 // index of the naming scheme
 
-enum class PanelSide { Source, Destination };
-
-// What the settings file reads from and sets in the folder panel, as the user's own picks would.
-class SettingsPanel {
-public:
-    virtual ~SettingsPanel() = default;
-    virtual std::string Drive(PanelSide side) const = 0;   // the drive box's volume root
-    virtual std::string Folder(PanelSide side) const = 0;  // the folder list's folder
-    // As when the user picks the drive: one that cannot be entered gets the drive message, and
-    // the pair keeps its drive.
-    virtual void PickDrive(PanelSide side, const std::string& root) = 0;
-    // Makes folder the pair's current folder (and its drive the pair's drive); false, with
-    // nothing changed, when it cannot be entered.
-    virtual bool EnterFolder(PanelSide side, const std::string& folder) = 0;
+    friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// The user's settings folder: $XDG_CONFIG_HOME/kadoro/KADORO.INI, else ~/.config/kadoro/.
+// The user's settings file: $XDG_CONFIG_HOME/kadoro/KADORO.INI, else in ~/.config/kadoro/.
 std::string SettingsFilePath();
 
 // An integer as the settings file has always been read: decimal, or hexadecimal after "0x",
 // "0X" or "$", with an optional sign; anything else, the whole text considered, is unreadable.
 std::optional<int> ReadSettingsInteger(std::string_view text);
 
-// Reads the file at path and restores what it holds: CheckBox5, both panel pairs (with the
-// messages for a drive or folder that is gone) and ComboBox1. No file: nothing changes.
-void LoadSettings(const std::string& path, SettingsPanel& panel, QCheckBox& CheckBox5,
-                  QComboBox& ComboBox1, MessageBoxes& boxes, QWidget* parent);
+// Reads the file at path. Nothing when there is no readable file or it holds no source drive
+// ("drv_from" missing or "0"): nothing was ever saved. When "save_ini" is 0 or unreadable the
+// value says only that (saveState false, every other field at its default). Otherwise every
+// field as saved, with a scheme index that names no scheme read as 0.
+std::optional<Settings> ReadSettings(const std::string& path);
 
-// Writes "save_ini" and, when CheckBox5 is checked, the panels' drives and folders and the
-// scheme, keeping every other section and key. False after "%s に書き込めません" when the file
-// cannot be written; it is then as it was.
-bool SaveSettings(const std::string& path, const SettingsPanel& panel, const QCheckBox& CheckBox5,
-                  const QComboBox& ComboBox1, MessageBoxes& boxes, QWidget* parent);
+// Writes "save_ini" and, when settings.saveState is set, the drives, folders and scheme, keeping
+// every other section and key of the file (creating it and its folder when missing). False when
+// the file cannot be written; it is then as it was.
+bool WriteSettings(const std::string& path, const Settings& settings);
 
 }  // namespace kadoro

@@ -56,6 +56,8 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
             optionsEnded = true;
         } else if (argument == "--delete") {
             parsed.options.deleteSource = true;
+        } else if (argument == "--dry-run") {
+            parsed.options.dryRun = true;
         } else if (argument == "--scheme" || argument.starts_with("--scheme=")) {
             std::string value;
             if (argument == "--scheme") {
@@ -121,22 +123,25 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
                                               [&runStop] { runStop.request_stop(); });
     PrintingLogSink log(runStop);
     const RunSummary summary = RunConversion(request, log, nullptr, runStop.get_token());
-    log.AppendLine(texts::kConversionFinished);
+    const bool preview = parsed.options.dryRun;
+    // A preview converted nothing: it does not close with the run's closing line.
+    if (!preview) log.AppendLine(texts::kConversionFinished);
+    const char* const promise = preview ? "nothing was copied, created or deleted"
+                                        : "every copy made is complete and no source was deleted "
+                                          "without its copy";
     if (!log.Finish()) {
         std::fprintf(stderr,
                      "kadoro-cli convert: the log could not be written to standard output; "
-                     "stopped after %zu of %zu files, every copy made is complete and no source "
-                     "was deleted without its copy\n",
-                     summary.finished, summary.selected);
+                     "stopped after %zu of %zu files, %s\n",
+                     summary.finished, summary.selected, promise);
         return kExitIoError;
     }
     if (summary.stopped) {
-        std::fprintf(stderr,
-                     "kadoro-cli convert: stopped after %zu of %zu files; every copy made is "
-                     "complete and no source was deleted without its copy\n",
-                     summary.finished, summary.selected);
+        std::fprintf(stderr, "kadoro-cli convert: stopped after %zu of %zu files; %s\n",
+                     summary.finished, summary.selected, promise);
         return kExitSignalBase + (interrupts.signal() != 0 ? interrupts.signal() : SIGINT);
     }
+    if (preview) std::fprintf(stderr, "kadoro-cli convert: dry run, %s\n", promise);
     return summary.failed == 0 ? kExitSuccess : kExitFailure;
 }
 

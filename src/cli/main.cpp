@@ -6,6 +6,7 @@
 #include "cli/convert_command.h"
 #include "cli/exit_codes.h"
 #include "cli/info_command.h"
+#include "common/version_option.h"
 #include "convert/naming.h"
 #include "platform/open_file_limit.h"
 
@@ -15,7 +16,8 @@ void PrintUsage(std::FILE* stream) {
     std::fprintf(
         stream,
         "usage: %s\n"
-        "       %s\n\n"
+        "       %s\n"
+        "       kadoro-cli --help | --version\n\n"
         "Copies camera files (.J6I, .REL, .JPG) from SOURCE_FOLDER into DEST_FOLDER under\n"
         "names built from the shooting date inside them; nothing is ever overwritten.\n"
         "Without FILE, every camera file of SOURCE_FOLDER is converted.\n"
@@ -27,13 +29,20 @@ void PrintUsage(std::FILE* stream) {
                      std::string(kadoro::SchemeItemText(scheme)).c_str());
     }
     std::fprintf(stream,
-                 "  --delete    delete each source file once its copy is safely on disk\n\n"
+                 "  --delete    delete each source file once its copy is safely on disk\n"
+                 "  --dry-run   print the log the run would write, with the new names it would\n"
+                 "              give, and copy, create and delete nothing\n"
+                 "  -h, --help  print this help\n"
+                 "  --version   print the version\n"
+                 "  --          every argument after it is a folder or a file\n\n"
                  "Exit status of convert: 0 all converted, 1 some file failed, 64 usage error,\n"
                  "66 source folder cannot be read, 74 the log could not be written (the run\n"
-                 "stopped), 130 stopped by Ctrl+C (the files done so far stay done; nothing is\n"
-                 "left half-copied).\n"
+                 "stopped), 130 stopped by Ctrl+C, 143 by SIGTERM (the files done so far stay\n"
+                 "done; nothing is left half-copied). A dry run exits as the run would for\n"
+                 "files that cannot be read.\n"
                  "Exit status of info: 0 report complete, 1 REL index, 2 no camera data,\n"
-                 "3 cannot open, 4 J6I header short, 64 usage error.\n");
+                 "3 cannot open, 4 J6I header short, 64 usage error.\n"
+                 "See kadoro-cli(1) for examples of every scheme.\n");
 }
 
 }  // namespace
@@ -47,6 +56,7 @@ int main(int argc, char** argv) {
     }
     const std::string command = arguments.front();
     arguments.erase(arguments.begin());
+    if (command == "--version") return kadoro::PrintVersion("kadoro-cli");
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage(stdout);
         return kadoro::cli::kExitSuccess;

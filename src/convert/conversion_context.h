@@ -20,6 +20,9 @@ namespace kadoro {
 struct RunOptions {
     int schemeIndex = 0;        // 0-10, the scheme list's selected index
     bool deleteSource = false;  // "元ﾌｧｲﾙ削除": delete each source file once its copy is safe
+    // A preview: the log shows what the run would write, every copy taken to succeed, and
+    // nothing is copied, created or deleted, not even the destination's stale temporaries.
+    bool dryRun = false;
 };
 
 // A copy that has been staged, with what the log and the names need to know of it.
@@ -66,6 +69,12 @@ public:
     // Before a source is read: when a copy in flight is about to delete it, lets that happen
     // first, so that the source is read as the run before it left it.
     void AwaitPendingDeletion(const std::string& sourcePath);
+
+    // Whether the source is one that this preview would have deleted by now: a converter reads
+    // it as a missing file, as the run would find it.
+    bool IsGoneInPreview(const std::string& sourcePath) const {
+        return options.dryRun && pendingNames.IsGone(sourcePath);
+    }
 
 private:
     struct InFlight {

@@ -7,10 +7,38 @@
 #include "platform/path_text.h"
 
 namespace kadoro {
+namespace {
+
+// A preview's copy writes the lines a successful copy would write and takes its name for the
+// rest of the preview; its source, when the run would delete it, counts as gone from then on. A
+// read-only source, whose deletion the run is sure to refuse, stays.
+CopyStepResult PreviewCopy(ConversionContext& context, const CopyStepRequest& request,
+                           const FreeName& target) {
+    context.log.AppendLine(FormatText(texts::kNewName, target.name.c_str()));
+    context.pendingNames.Reserve(target.path);
+    if (context.options.deleteSource) {
+        context.log.AppendLine(FormatText(texts::kDeleted, request.sourcePath.c_str()));
+        if (IsReadOnlyFile(request.sourcePath)) {
+            context.log.AppendLine(texts::kDeleteFailed);
+            return CopyStepResult::DeleteFailed;
+        }
+        context.pendingNames.MarkGone(request.sourcePath);
+        if (IsSameFolder(request.sourceFolder, request.destinationFolder)) {
+            context.pendingNames.MarkGone(
+                JoinFolderPath(request.destinationFolder, FileNamePart(request.sourcePath)));
+            // A name below where the searches ended is free again.
+            context.freeNames.Forget();
+        }
+    }
+    return CopyStepResult::Done;
+}
+
+}  // namespace
 
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request) {
     const FreeName target = FindFreeName(request.destinationFolder, request.baseName, request.kind,
                                          &context.freeNames, &context.pendingNames);
+    if (context.options.dryRun) return PreviewCopy(context, request, target);
 
     StagedForCommit copy;
     copy.folder = context.DestinationFor(request.destinationFolder);

@@ -30,7 +30,9 @@ struct CopyStepRequest {
 // before the call returns, or with its group, when the run settles it and writes its lines. A
 // failed copy logs the converter's copy error line and leaves the source alone; a refused
 // deletion logs "削除[...]" and "削除失敗" and keeps the copy. Done from a grouped run means
-// handed on: the run turns the file's result into a failure if its group does not commit.
+// handed on: the run turns the file's result into a failure if its group does not commit. A
+// preview (RunOptions::dryRun) finds the name the same way and logs what a successful copy would
+// log, touching nothing.
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request);
 
 }  // namespace kadoro

@@ -16,7 +16,11 @@ J6iConvertResult ConvertJ6iFile(ConversionContext& context, const std::string& s
     context.log.AppendLine(FormatText(texts::kJ6iOldName, fileName.c_str()));
 
     J6iHeader header;
-    switch (ReadJ6iHeader(sourcePath, header)) {
+    // A source this preview would have deleted already reads as the run would find it: missing.
+    const J6iReadResult read = context.IsGoneInPreview(sourcePath)
+                                   ? J6iReadResult::CannotOpen
+                                   : ReadJ6iHeader(sourcePath, header);
+    switch (read) {
         case J6iReadResult::CannotOpen:
             context.log.AppendLine(texts::kJ6iCannotOpen);
             return J6iConvertResult::CannotOpen;

@@ -16,7 +16,11 @@ JpegConvertResult ConvertJpegFile(ConversionContext& context, const std::string&
     context.log.AppendLine(FormatText(texts::kJpegOldName, fileName.c_str()));
 
     JpegCameraInfo info;
-    switch (ReadJpegCameraInfo(sourcePath, info)) {
+    // A source this preview would have deleted already reads as the run would find it: missing.
+    const JpegReadResult read = context.IsGoneInPreview(sourcePath)
+                                    ? JpegReadResult::CannotOpen
+                                    : ReadJpegCameraInfo(sourcePath, info);
+    switch (read) {
         case JpegReadResult::CannotOpen:
             context.log.AppendLine(texts::kJpegCannotOpen);
             return JpegConvertResult::CannotOpen;

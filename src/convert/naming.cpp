@@ -184,7 +184,8 @@ FreeName FindFreeName(std::string_view destinationFolder, std::string_view baseN
         candidate.counter = counter;
         candidate.path = JoinFolderPath(destinationFolder, candidate.name);
         if (pending && pending->IsReserved(candidate.path)) continue;
-        if (PathExists(candidate.path)) {
+        const bool gone = pending && pending->IsGone(candidate.path);
+        if (!gone && PathExists(candidate.path)) {
             if (pending && pending->IsDeletionExpected(candidate.path) && pending->settleAll) {
                 // Once the copies in flight are settled, nothing is expected any more; the
                 // search starts again from where a fresh one would.

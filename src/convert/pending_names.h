@@ -1,6 +1,7 @@
 // Names that copies still on their way to disk have claimed, or will free by deleting their
 // sources, so that the free-name search finds the names a search after every earlier copy had
-// finished would find.
+// finished would find. A preview's copies never reach the disk: their names stay claimed and the
+// sources they would delete stay gone until the preview ends.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,11 @@ public:
     void DeletionSettled(const std::string& path) { deletions_.erase(path); }
     bool IsDeletionExpected(const std::string& path) const { return deletions_.contains(path); }
 
+    // A preview deletes nothing: a source it would delete stays on disk but counts as gone for
+    // the rest of the preview, so that its name is free and the file cannot be read again.
+    void MarkGone(const std::string& path) { gone_.insert(path); }
+    bool IsGone(const std::string& path) const { return gone_.contains(path); }
+
     // Settles every copy in flight, so that the names above are what they will be; set by the
     // run that owns the copies.
     std::function<void()> settleAll;
@@ -28,6 +34,7 @@ public:
 private:
     std::unordered_set<std::string> reserved_;
     std::unordered_set<std::string> deletions_;
+    std::unordered_set<std::string> gone_;
 };
 
 }  // namespace kadoro

@@ -85,8 +85,10 @@ class SourceReadAhead {
 public:
     SourceReadAhead(const RunRequest& request, const DestinationFolder* destination)
         : request_(request),
-          // Where the copies share the sources' blocks, only what the readers read is read.
-          bytes_(destination && CopiesShareBlocks(request.sourceFolder, *destination)
+          // Where the copies share the sources' blocks, and in a preview, which copies nothing,
+          // only what the readers read is read.
+          bytes_(request.options.dryRun ||
+                         (destination && CopiesShareBlocks(request.sourceFolder, *destination))
                      ? kReaderBytes
                      : kWholeFile) {}
 
@@ -142,9 +144,13 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
                                                [](const auto& entry) { return entry.selected; }));
     log.Clear();
     {
-        // Its end commits every copy still staged and writes the last lines.
-        ConversionContext context(log, request.options, CommitPace::Grouped, stop);
-        SourceReadAhead readAhead(request, context.DestinationFor(request.destinationFolder).get());
+        // Its end commits every copy still staged and writes the last lines. A preview stages
+        // nothing and leaves the destination folder unopened: opening it clears stale temporaries.
+        const bool preview = request.options.dryRun;
+        ConversionContext context(log, request.options,
+                                  preview ? CommitPace::EachCopy : CommitPace::Grouped, stop);
+        SourceReadAhead readAhead(
+            request, preview ? nullptr : context.DestinationFor(request.destinationFolder).get());
         std::size_t number = 0;
         for (const FileListEntry& entry : request.files) {
             if (!entry.selected) continue;
@@ -180,7 +186,8 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
         }
     }
     summary.fileListNeedsReread =
-        request.options.deleteSource || request.destinationFolder == request.sourceFolder;
+        !request.options.dryRun &&
+        (request.options.deleteSource || request.destinationFolder == request.sourceFolder);
     return summary;
 }
 

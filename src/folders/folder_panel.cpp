@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "forms/form1.h"
-#include "forms/message_boxes.h"
 #include "common/system_texts.h"
 #include "folders/file_list_items.h"
 #include "folders/folder_list_items.h"
 #include "folders/volumes.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
 
@@ -58,8 +58,7 @@ std::string ProcessFolder() {
 }  // namespace
 
 FolderPanel::FolderPanel(TForm1& form, MessageBoxes& boxes)
-    : QObject(&form),
-      form_(form),
+    : form_(form),
       boxes_(boxes),
       source_{form.DriveComboBox2, form.DirectoryListBox2, {}, {}, true},
       destination_{form.DriveComboBox1, form.DirectoryListBox1, {}, {}, false},
@@ -78,22 +77,24 @@ FolderPanel::FolderPanel(TForm1& form, MessageBoxes& boxes)
     for (Pair* pair : {&source_, &destination_}) {
         if (EnterFolder(*pair, start)) Recover(*pair, start);
     }
-    CheckBox2Click();
+    SwitchNewFolderControls();
 
     connect(form.DriveComboBox2, &QComboBox::currentIndexChanged, this,
-            &FolderPanel::DriveComboBox2Change);
+            &FolderPanel::SourceDriveChosen);
     connect(form.DriveComboBox1, &QComboBox::currentIndexChanged, this,
-            &FolderPanel::DriveComboBox1Change);
+            &FolderPanel::DestinationDriveChosen);
     connect(form.DirectoryListBox2, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ActivateFolderItem(source_, item); });
     connect(form.DirectoryListBox1, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ActivateFolderItem(destination_, item); });
     connect(form.FileListBox1, &QListWidget::currentRowChanged, this,
-            &FolderPanel::FileListBox1OnChange);
-    connect(form.CheckBox4, &QCheckBox::toggled, this, &FolderPanel::CheckBox4Click);
-    connect(form.CheckBox2, &QCheckBox::toggled, this, &FolderPanel::CheckBox2Click);
-    connect(form.Button4, &QPushButton::clicked, this, &FolderPanel::Button4Click);
-    connect(form.Button16, &QPushButton::clicked, this, &FolderPanel::Button16Click);
+            &FolderPanel::currentEntryChanged);
+    connect(form.CheckBox4, &QCheckBox::toggled, this, &FolderPanel::SwitchFileMask);
+    connect(form.CheckBox2, &QCheckBox::toggled, this, &FolderPanel::SwitchNewFolderControls);
+    connect(form.Button4, &QPushButton::clicked, this, &FolderPanel::MakeNewFolder);
+    connect(form.Button16, &QPushButton::clicked, this, &FolderPanel::SwapFolders);
+    connect(form.Button3, &QPushButton::clicked, this, &FolderPanel::SelectAllFiles);
+    connect(form.Button17, &QPushButton::clicked, this, &FolderPanel::SelectNoFiles);
     form.Edit1->installEventFilter(this);
     form.DriveComboBox2->installEventFilter(this);
     form.DriveComboBox1->installEventFilter(this);
@@ -133,7 +134,7 @@ void FolderPanel::RereadFileList() {
         return;
     }
     FillFileList(*form_.FileListBox1, listing.names);
-    FileListBox1OnChange();
+    emit fileListFilled(form_.FileListBox1->count());
 }
 
 std::string FolderPanel::FileNameAt(int row) const {
@@ -141,31 +142,33 @@ std::string FolderPanel::FileNameAt(int row) const {
     return item ? FileNameOfItem(*item) : std::string();
 }
 
-void FolderPanel::DriveComboBox2Change() {
+void FolderPanel::SourceDriveChosen() {
     ChangeDrive(source_);
 }
-void FolderPanel::DriveComboBox1Change() {
+void FolderPanel::DestinationDriveChosen() {
     ChangeDrive(destination_);
 }
-void FolderPanel::OnChangeDlb2() {
-    form_.ShownIndex = TForm1::kShownIndexUnset;
-}
-void FolderPanel::FileListBox1OnChange() {
-    form_.ShownIndex = TForm1::kShownIndexUnset;
+
+void FolderPanel::SelectAllFiles() {
+    form_.FileListBox1->selectAll();
 }
 
-void FolderPanel::CheckBox4Click() {
+void FolderPanel::SelectNoFiles() {
+    form_.FileListBox1->clearSelection();
+}
+
+void FolderPanel::SwitchFileMask() {
     mask_ = form_.CheckBox4->isChecked() ? texts::kViewerMask : texts::kStandardMask;
     RereadFileList();
 }
 
-void FolderPanel::CheckBox2Click() {
+void FolderPanel::SwitchNewFolderControls() {
     const bool on = form_.CheckBox2->isChecked();
     form_.Edit1->setEnabled(on);
     form_.Button4->setEnabled(on);
 }
 
-void FolderPanel::Button4Click() {
+void FolderPanel::MakeNewFolder() {
     const bool sameFolders = destination_.folder == source_.folder;
     // The typed name is taken as it stands: an empty or taken name fails in mkdir.
     const std::string path =
@@ -187,7 +190,7 @@ void FolderPanel::Button4Click() {
     }
 }
 
-void FolderPanel::Button16Click() {
+void FolderPanel::SwapFolders() {
     const std::string destinationFolder = destination_.folder;
     const std::string sourceFolder = source_.folder;
     const std::string sourceRoot = SelectedRoot(*source_.drives);
@@ -207,7 +210,7 @@ bool FolderPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.Edit1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Button4Click();
+            MakeNewFolder();
             return true;
         }
     }
@@ -299,9 +302,8 @@ void FolderPanel::Show(Pair& pair, const std::string& folder, const FolderConten
     FillFolderList(*pair.folders, root, folder, contents.subFolders);
     SelectRoot(*pair.drives, root, false);
     if (pair.isSource) {
-        OnChangeDlb2();
         FillFileList(*form_.FileListBox1, contents.files);
-        FileListBox1OnChange();
+        emit fileListFilled(form_.FileListBox1->count());
     }
 }
 

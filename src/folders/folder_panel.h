@@ -46,15 +46,23 @@ public:
     // The native file name of FileListBox1's row.
     std::string FileNameAt(int row) const;
 
-    // Handlers of the controls' events.
-    void DriveComboBox2Change();
-    void DriveComboBox1Change();
-    void OnChangeDlb2();
-    void FileListBox1OnChange();
-    void CheckBox4Click();
-    void CheckBox2Click();
-    void Button4Click();
-    void Button16Click();
+    void SourceDriveChosen();
+    void DestinationDriveChosen();
+    // The file mask follows "LUMOのｻﾎﾟｰﾄするﾌｧｲﾙを表示する": the viewer's kinds or the camera
+    // files.
+    void SwitchFileMask();
+    // The new-folder name and button work while "新ﾌｫﾙﾀﾞ作成" is checked.
+    void SwitchNewFolderControls();
+    void MakeNewFolder();
+    void SwapFolders();
+    void SelectAllFiles();
+    void SelectNoFiles();
+
+signals:
+    // The source file list was filled anew with count entries.
+    void fileListFilled(int count);
+    // The file list's current entry moved.
+    void currentEntryChanged();
 
 protected:
     // OnKeyDown of Edit1, and the drive lists brought up to date before a drive box opens.

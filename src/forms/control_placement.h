@@ -1,6 +1,7 @@
 // Placing the windows' controls at their design positions, named as the design names them.
 #pragma once
 
+#include <QAction>
 #include <QGroupBox>
 #include <QString>
 #include <QToolButton>
@@ -38,5 +39,8 @@ inline void SetHint(QWidget* control, const char* hint) {
 // A flat 25×25 image button with a hint and the icon ":/icons/<icon>.svg"; it takes no focus.
 QToolButton* PlaceFlatButton(QWidget* parent, const char* name, int left, int top, const char* hint,
                              const char* icon);
+// A flat 25×25 button that shows action: its icon, hint and enabled state, and triggers it.
+QToolButton* PlaceActionButton(QWidget* parent, const char* name, int left, int top,
+                               QAction* action);
 
 }  // namespace kadoro

@@ -2,15 +2,14 @@
 #include "forms/form1.h"
 
 #include <QCloseEvent>
-#include <QStyle>
 
 #include <string>
 
+#include "convert/naming.h"
 #include "forms/compact_combo_style.h"
 #include "forms/control_placement.h"
 #include "forms/fonts.h"
 #include "forms/log_line_delegate.h"
-#include "convert/naming.h"
 #include "forms/zoom_table.h"
 
 namespace kadoro {
@@ -29,27 +28,18 @@ TForm1::TForm1(QWidget* parent)
     SetTabOrder();
 }
 
-void TForm1::SpeedButton1Click() {
+void TForm1::Exit() {
     if (BeforeExit && !BeforeExit()) return;
     close();
 }
 
-void TForm1::Button1Click() {
-    SpeedButton1Click();
-}
-
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (KeepOpen && KeepOpen()) {
+        event->ignore();
+        return;
+    }
     if (OnCloseForm) OnCloseForm();
     QWidget::closeEvent(event);
-}
-
-TForm1::~TForm1() {
-    // Helpers that attached themselves to the window (the folder panel) go before the controls
-    // they watch, so that none of them hears from a control that is half destroyed. Styles stay:
-    // the controls that use them need them to the end.
-    for (QObject* child : findChildren<QObject*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWidgetType() && qobject_cast<QStyle*>(child) == nullptr) delete child;
-    }
 }
 
 void TForm1::CreateControls() {
@@ -87,7 +77,7 @@ void TForm1::CreateControls() {
     SetHint(CheckBox1, "ﾌｧｲﾙ名変更の時に、元のﾌｧｲﾙを削除する時ﾁｪｯｸします。");
     Button1 = PlaceWithText<QPushButton>(this, "Button1", "終了", 560, 72, 89, 20);
     SetHint(Button1, "終了します");
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Exit);
     ComboBox1 = Place<QComboBox>(this, "ComboBox1", 304, 192, 353, 20);
     SetHint(ComboBox1, "画像ﾌｧｲﾙ名の変換形式を選択します");
     for (int scheme = 0; scheme < kSchemeCount; ++scheme) {
@@ -103,40 +93,37 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateViewerGroup() {
     GroupBox3 = PlaceGroup(this, "GroupBox3", "LUMOｺﾝﾄﾛｰﾗｰ", 8, 394, 649, 49);
-    struct FlatButton {
+    SpeedButton1 = PlaceFlatButton(GroupBox3, "SpeedButton1", 8, 16, "終了", "exit");
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::Exit);
+
+    struct ActionButton {
         QToolButton** field;
         const char* name;
         int left, top;
-        const char* hint;
-        const char* icon;
-        bool enabled;
+        QAction* action;
     };
-    const FlatButton flatButtons[] = {
-        {&SpeedButton1, "SpeedButton1", 8, 16, "終了", "exit", true},
-        {&SpeedButton16, "SpeedButton16", 40, 16, "LUMOを使用する", "viewer_on", true},
-        {&SpeedButton17, "SpeedButton17", 64, 16, "LUMO終了", "viewer_off", false},
-        {&SpeedButton15, "SpeedButton15", 96, 16, "画像閲覧モード", "browse", false},
-        {&SpeedButton2, "SpeedButton2", 136, 15, "縮小表示", "zoom_out", false},
-        {&SpeedButton3, "SpeedButton3", 160, 15, "等倍表示", "zoom_actual", false},
-        {&SpeedButton4, "SpeedButton4", 184, 15, "拡大表示", "zoom_in", false},
-        {&SpeedButton5, "SpeedButton5", 360, 15, "左回転", "rotate_left", false},
-        {&SpeedButton6, "SpeedButton6", 384, 15, "右回転", "rotate_right", false},
-        {&SpeedButton8, "SpeedButton8", 416, 15, "先頭に戻る", "first", false},
-        {&SpeedButton7, "SpeedButton7", 448, 15, "前の画像", "previous", false},
-        {&SpeedButton9, "SpeedButton9", 472, 15, "次の画像", "next", false},
-        {&SpeedButton10, "SpeedButton10", 504, 15, "最後に行く", "last", false},
-        {&SpeedButton11, "SpeedButton11", 536, 15, "ファィル・マーク", "mark", false},
-        {&SpeedButton12, "SpeedButton12", 560, 15, "コピー", "copy", true},
-        {&SpeedButton13, "SpeedButton13", 584, 15, "移動", "move", true},
-        {&SpeedButton14, "SpeedButton14", 616, 15, "削除", "delete", true},
+    const ActionButton actionButtons[] = {
+        {&SpeedButton16, "SpeedButton16", 40, 16, actions_.link},
+        {&SpeedButton17, "SpeedButton17", 64, 16, actions_.unlink},
+        {&SpeedButton15, "SpeedButton15", 96, 16, actions_.browseMode},
+        {&SpeedButton2, "SpeedButton2", 136, 15, actions_.zoomOut},
+        {&SpeedButton3, "SpeedButton3", 160, 15, actions_.actualSize},
+        {&SpeedButton4, "SpeedButton4", 184, 15, actions_.zoomIn},
+        {&SpeedButton5, "SpeedButton5", 360, 15, actions_.rotateLeft},
+        {&SpeedButton6, "SpeedButton6", 384, 15, actions_.rotateRight},
+        {&SpeedButton8, "SpeedButton8", 416, 15, actions_.first},
+        {&SpeedButton7, "SpeedButton7", 448, 15, actions_.previous},
+        {&SpeedButton9, "SpeedButton9", 472, 15, actions_.next},
+        {&SpeedButton10, "SpeedButton10", 504, 15, actions_.last},
+        {&SpeedButton11, "SpeedButton11", 536, 15, actions_.mark},
+        {&SpeedButton12, "SpeedButton12", 560, 15, actions_.copyMarked},
+        {&SpeedButton13, "SpeedButton13", 584, 15, actions_.moveMarked},
+        {&SpeedButton14, "SpeedButton14", 616, 15, actions_.deleteMarked},
     };
-    for (const FlatButton& flat : flatButtons) {
-        QToolButton* button =
-            PlaceFlatButton(GroupBox3, flat.name, flat.left, flat.top, flat.hint, flat.icon);
-        button->setEnabled(flat.enabled);
-        *flat.field = button;
+    for (const ActionButton& button : actionButtons) {
+        *button.field =
+            PlaceActionButton(GroupBox3, button.name, button.left, button.top, button.action);
     }
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
 
     Label1 = PlaceWithText<QLabel>(GroupBox3, "Label1", "拡大率", 212, 24, 40, 13);
     Label1->setEnabled(false);

@@ -1,4 +1,6 @@
-// The main window: its controls, named as the design names them, and its own fields.
+// The main window: its controls, named as the design names them, and the viewer actions its
+// buttons show. It holds no state of the operations and knows none of the parts that carry them
+// out: they connect to its controls and actions.
 #pragma once
 
 #include <QCheckBox>
@@ -13,7 +15,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <string>
+
+#include "forms/viewer_action_set.h"
 
 namespace kadoro {
 
@@ -22,16 +25,20 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
 
-    // The exit path of SpeedButton1 and Button1: runs BeforeExit, then closes the window.
-    void SpeedButton1Click();
-    void Button1Click();
+    // The exit path of both exit buttons: runs BeforeExit, then closes the window.
+    void Exit();
+
+    // The viewer operations, shown by the viewer group's buttons and the browse-mode toolbar's.
+    ViewerActionSet& actions() { return actions_; }
 
     // Work the exit path does before the window closes (the viewer shutdown and the settings
     // save); returning false keeps the window open. Unset, the window simply closes.
     std::function<bool()> BeforeExit;
-    // Runs on every closing of the window, whichever way it is closed, before it closes.
+    // Asked first on every closing of the window, whichever way it is closed; true keeps the
+    // window open (a background job is stopping, and its log stays in view).
+    std::function<bool()> KeepOpen;
+    // Runs on every closing of the window that goes ahead, before it closes.
     std::function<void()> OnCloseForm;
 
     // Source group "画像ﾌｧｲﾙ ﾌｫﾙﾀﾞ".
@@ -60,46 +67,37 @@ public:
     QComboBox* ComboBox1 = nullptr;   // the naming schemes
     QListWidget* ListBox1 = nullptr;  // the log
 
-    // Viewer group "LUMOｺﾝﾄﾛｰﾗｰ".
+    // Viewer group "LUMOｺﾝﾄﾛｰﾗｰ". Every button but the exit shows a viewer action.
     QGroupBox* GroupBox3 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
-    QToolButton* SpeedButton5 = nullptr;
-    QToolButton* SpeedButton6 = nullptr;
-    QToolButton* SpeedButton7 = nullptr;
-    QToolButton* SpeedButton8 = nullptr;
-    QToolButton* SpeedButton9 = nullptr;
-    QToolButton* SpeedButton10 = nullptr;
-    QToolButton* SpeedButton11 = nullptr;
-    QToolButton* SpeedButton12 = nullptr;
-    QToolButton* SpeedButton13 = nullptr;
-    QToolButton* SpeedButton14 = nullptr;
-    QToolButton* SpeedButton15 = nullptr;
-    QToolButton* SpeedButton16 = nullptr;
-    QToolButton* SpeedButton17 = nullptr;
-    QLabel* Label1 = nullptr;        // "拡大率"
-    QComboBox* ComboBox2 = nullptr;  // zoom
-    QLabel* Label2 = nullptr;        // "1/1"
+    QToolButton* SpeedButton1 = nullptr;   // exit
+    QToolButton* SpeedButton16 = nullptr;  // link
+    QToolButton* SpeedButton17 = nullptr;  // unlink
+    QToolButton* SpeedButton15 = nullptr;  // browse mode
+    QToolButton* SpeedButton2 = nullptr;   // zoom out
+    QToolButton* SpeedButton3 = nullptr;   // actual size
+    QToolButton* SpeedButton4 = nullptr;   // zoom in
+    QToolButton* SpeedButton5 = nullptr;   // rotate left
+    QToolButton* SpeedButton6 = nullptr;   // rotate right
+    QToolButton* SpeedButton8 = nullptr;   // first
+    QToolButton* SpeedButton7 = nullptr;   // previous
+    QToolButton* SpeedButton9 = nullptr;   // next
+    QToolButton* SpeedButton10 = nullptr;  // last
+    QToolButton* SpeedButton11 = nullptr;  // mark
+    QToolButton* SpeedButton12 = nullptr;  // copy the marked files
+    QToolButton* SpeedButton13 = nullptr;  // move them
+    QToolButton* SpeedButton14 = nullptr;  // delete them
+    QLabel* Label1 = nullptr;              // "拡大率"
+    QComboBox* ComboBox2 = nullptr;        // zoom
+    QLabel* Label2 = nullptr;              // "1/1"
     // The viewer's window watch: every second, stopped until the viewer is first started.
     QTimer* Timer1 = nullptr;
-
-    // Fields.
-    std::string LastExt;
-    int ZoomPercent = 100;
-    // The entry shown in the viewer. Unset, the next step lands on the list's current item;
-    // restart, it lands on the first entry.
-    static constexpr int kShownIndexUnset = -1;
-    static constexpr int kShownIndexRestart = -2;
-    int ShownIndex = kShownIndexUnset;
-    bool ViewerPlaced = false;
-    bool BrowseMode = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    ViewerActionSet actions_;
+
     void CreateControls();
     void CreateViewerGroup();
     void SetTabOrder();

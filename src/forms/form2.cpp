@@ -3,15 +3,12 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "forms/compact_combo_style.h"
 #include "forms/control_placement.h"
 #include "forms/fonts.h"
-#include "forms/form1.h"
-#include "forms/position_text.h"
-#include "forms/viewer_actions.h"
+#include "forms/viewer_action_set.h"
 #include "forms/zoom_table.h"
 
 namespace kadoro {
@@ -23,10 +20,9 @@ const char* const kSlideIntervals[] = {"1秒間隔", "2秒間隔", "3秒間閣",
 
 }  // namespace
 
-TForm2::TForm2(TForm1& form1, ViewerActions& actions, QWidget* parent)
+TForm2::TForm2(ViewerActionSet& actions, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      form1_(form1),
       actions_(actions) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString::fromUtf8("LUMOｺﾝﾄﾛｰﾗ - 閲覧ﾓｰﾄﾞ"));
@@ -52,30 +48,27 @@ void TForm2::CreateControls() {
     layout->addWidget(Panel1);
     layout->addStretch();
 
-    struct FlatButton {
+    SpeedButton12 = PlaceFlatButton(Panel1, "SpeedButton12", 8, 4, "閉じる", "close");
+    connect(SpeedButton12, &QToolButton::clicked, this, &TForm2::CloseToolbar);
+    struct ActionButton {
         QToolButton** field;
         const char* name;
         int left;
-        const char* hint;
-        const char* icon;
-        void (TForm2::*handler)();
+        QAction* action;
     };
-    const FlatButton flatButtons[] = {
-        {&SpeedButton12, "SpeedButton12", 8, "閉じる", "close", &TForm2::SpeedButton12Click},
-        {&SpeedButton1, "SpeedButton1", 40, "縮小表示", "zoom_out", &TForm2::SpeedButton1Click},
-        {&SpeedButton2, "SpeedButton2", 64, "等倍表示", "zoom_actual", &TForm2::SpeedButton2Click},
-        {&SpeedButton3, "SpeedButton3", 88, "拡大表示", "zoom_in", &TForm2::SpeedButton3Click},
-        {&SpeedButton4, "SpeedButton4", 224, "左回転", "rotate_left", &TForm2::SpeedButton4Click},
-        {&SpeedButton5, "SpeedButton5", 248, "右回転", "rotate_right", &TForm2::SpeedButton5Click},
-        {&SpeedButton8, "SpeedButton8", 280, "先頭に戻る", "first", &TForm2::SpeedButton8Click},
-        {&SpeedButton6, "SpeedButton6", 312, "前の画像", "previous", &TForm2::SpeedButton6Click},
-        {&SpeedButton7, "SpeedButton7", 336, "次の画像", "next", &TForm2::SpeedButton7Click},
-        {&SpeedButton9, "SpeedButton9", 368, "最後に行く", "last", &TForm2::SpeedButton9Click},
+    const ActionButton actionButtons[] = {
+        {&SpeedButton1, "SpeedButton1", 40, actions_.zoomOut},
+        {&SpeedButton2, "SpeedButton2", 64, actions_.actualSize},
+        {&SpeedButton3, "SpeedButton3", 88, actions_.zoomIn},
+        {&SpeedButton4, "SpeedButton4", 224, actions_.rotateLeft},
+        {&SpeedButton5, "SpeedButton5", 248, actions_.rotateRight},
+        {&SpeedButton8, "SpeedButton8", 280, actions_.first},
+        {&SpeedButton6, "SpeedButton6", 312, actions_.previous},
+        {&SpeedButton7, "SpeedButton7", 336, actions_.next},
+        {&SpeedButton9, "SpeedButton9", 368, actions_.last},
     };
-    for (const FlatButton& flat : flatButtons) {
-        *flat.field = PlaceFlatButton(Panel1, flat.name, flat.left, 4, flat.hint, flat.icon);
-        connect(*flat.field, &QToolButton::clicked, this, flat.handler);
-    }
+    for (const ActionButton& button : actionButtons)
+        *button.field = PlaceActionButton(Panel1, button.name, button.left, 4, button.action);
 
     Label1 = PlaceWithText<QLabel>(Panel1, "Label1", "拡大率", 120, 10, 40, 13);
     ComboBox1 = Place<QComboBox>(Panel1, "ComboBox1", 160, 6, 57, 20);
@@ -87,13 +80,13 @@ void TForm2::CreateControls() {
     FillZoomItems(*ComboBox1);
     // A choice from the list (or a typed text confirmed with Enter that is an item) zooms; the
     // code's own changes of the index do not.
-    connect(ComboBox1, &QComboBox::activated, this, &TForm2::ComboBox1Change);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm2::zoomChosen);
 
     Label2 = PlaceWithText<QLabel>(Panel1, "Label2", "1/1", 400, 10, 41, 13);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     CheckBox1 = PlaceWithText<QCheckBox>(Panel1, "CheckBox1", "ｽﾗｲﾄﾞｼｮｳ", 446, 8, 73, 17);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::StartOrStopSlideShow);
 
     ComboBox2 = Place<QComboBox>(Panel1, "ComboBox2", 520, 6, 81, 20);
     ComboBox2->setEditable(true);
@@ -101,70 +94,21 @@ void TForm2::CreateControls() {
     for (const char* interval : kSlideIntervals)
         ComboBox2->addItem(QString::fromUtf8(interval));
     ComboBox2->setEditText(QString::fromUtf8("3秒間隔"));  // the design text, until an item is set
-    connect(ComboBox2, &QComboBox::activated, this, &TForm2::ComboBox2Change);
-    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, &TForm2::ComboBox2Change);
+    connect(ComboBox2, &QComboBox::activated, this, &TForm2::ReadSlideInterval);
+    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, &TForm2::ReadSlideInterval);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1OnTime);
+    // Each tick of the show is a step to the next picture.
+    connect(Timer1, &QTimer::timeout, actions_.next, &QAction::trigger);
 }
 
-void TForm2::Form2OnShow() {
-    Label2->setText(PositionText(form1_.ShownIndex, form1_.FileListBox1->count()));
-    ComboBox1->setCurrentIndex(form1_.ComboBox2->currentIndex());
-    ComboBox1->setEditText(PercentText(form1_.ZoomPercent));
-}
-
-void TForm2::SpeedButton1Click() {
-    actions_.ZoomOut();
-}
-
-void TForm2::SpeedButton2Click() {
-    actions_.ZoomActual();
-}
-
-void TForm2::SpeedButton3Click() {
-    actions_.ZoomIn();
-}
-
-void TForm2::SpeedButton4Click() {
-    actions_.RotateLeft();
-}
-
-void TForm2::SpeedButton5Click() {
-    actions_.RotateRight();
-}
-
-void TForm2::SpeedButton6Click() {
-    actions_.StepPrevious();
-}
-
-void TForm2::SpeedButton7Click() {
-    actions_.StepNext();
-}
-
-void TForm2::SpeedButton8Click() {
-    form1_.ShownIndex = TForm1::kShownIndexRestart;
-    actions_.StepNext();
-}
-
-void TForm2::SpeedButton9Click() {
-    // The next step from the last but one entry lands on the last.
-    const int count = form1_.FileListBox1->count();
-    form1_.ShownIndex = count > 1 ? count - 2 : TForm1::kShownIndexRestart;
-    actions_.StepNext();
-}
-
-void TForm2::ComboBox1Change() {
-    actions_.ZoomFromToolbar(ComboBox1->currentIndex());
-}
-
-void TForm2::ComboBox2Change() {
+void TForm2::ReadSlideInterval() {
     // A typed text counts as the item it spells, and as no item (0 seconds) otherwise.
     SlideSeconds = ComboBox2->findText(ComboBox2->currentText(), Qt::MatchExactly) + 1;
 }
 
-void TForm2::CheckBox1Click() {
+void TForm2::StartOrStopSlideShow() {
     if (!CheckBox1->isChecked()) {
         Timer1->stop();
         return;
@@ -176,26 +120,17 @@ void TForm2::CheckBox1Click() {
     } else {
         Timer1->stop();  // no interval, no advance
     }
-    actions_.StepNext();
-}
-
-void TForm2::Timer1OnTime() {
-    actions_.StepNext();
+    actions_.next->trigger();
 }
 
 void TForm2::EndBrowsing() {
-    actions_.EndBrowseMode();
+    emit closing();
     Timer1->stop();  // CheckBox1 stays as it is
 }
 
-void TForm2::SpeedButton12Click() {
+void TForm2::CloseToolbar() {
     EndBrowsing();
     hide();
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) Form2OnShow();
-    QWidget::showEvent(event);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

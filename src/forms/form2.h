@@ -12,50 +12,36 @@
 
 namespace kadoro {
 
-class TForm1;
-class ViewerActions;
+class ViewerActionSet;
 
 class TForm2 : public QWidget {
     Q_OBJECT
 
 public:
-    // Every action works on form1's position, zoom and file list, through actions.
-    TForm2(TForm1& form1, ViewerActions& actions, QWidget* parent = nullptr);
+    // The toolbar's buttons show actions, the main window's viewer actions.
+    explicit TForm2(ViewerActionSet& actions, QWidget* parent = nullptr);
 
-    // Shown: the position label and the zoom combo take the main window's.
-    void Form2OnShow();
-    void SpeedButton1Click();   // zoom out
-    void SpeedButton2Click();   // actual size
-    void SpeedButton3Click();   // zoom in
-    void SpeedButton4Click();   // rotate left
-    void SpeedButton5Click();   // rotate right
-    void SpeedButton6Click();   // previous
-    void SpeedButton7Click();   // next
-    void SpeedButton8Click();   // first
-    void SpeedButton9Click();   // last
-    void SpeedButton12Click();  // close: end browse mode
-    void ComboBox1Change();     // a zoom rate chosen here
-    void ComboBox2Change();     // the slide interval
-    void CheckBox1Click();      // slide show on or off
-    void Timer1OnTime();        // the slide show's step
+    void StartOrStopSlideShow();  // the slide-show box ticked or unticked
+    void ReadSlideInterval();     // an interval chosen or typed
+    void CloseToolbar();          // the close button: ends browse mode
 
     QFrame* Panel1 = nullptr;
-    QToolButton* SpeedButton12 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QLabel* Label1 = nullptr;        // "拡大率"
-    QComboBox* ComboBox1 = nullptr;  // zoom
-    QToolButton* SpeedButton4 = nullptr;
-    QToolButton* SpeedButton5 = nullptr;
-    QToolButton* SpeedButton8 = nullptr;
-    QToolButton* SpeedButton6 = nullptr;
-    QToolButton* SpeedButton7 = nullptr;
-    QToolButton* SpeedButton9 = nullptr;
-    QLabel* Label2 = nullptr;        // position
-    QCheckBox* CheckBox1 = nullptr;  // "ｽﾗｲﾄﾞｼｮｳ"
-    QComboBox* ComboBox2 = nullptr;  // slide interval
-    QTimer* Timer1 = nullptr;        // the slide show
+    QToolButton* SpeedButton12 = nullptr;  // close
+    QToolButton* SpeedButton1 = nullptr;   // zoom out
+    QToolButton* SpeedButton2 = nullptr;   // actual size
+    QToolButton* SpeedButton3 = nullptr;   // zoom in
+    QLabel* Label1 = nullptr;              // "拡大率"
+    QComboBox* ComboBox1 = nullptr;        // zoom
+    QToolButton* SpeedButton4 = nullptr;   // rotate left
+    QToolButton* SpeedButton5 = nullptr;   // rotate right
+    QToolButton* SpeedButton8 = nullptr;   // first
+    QToolButton* SpeedButton6 = nullptr;   // previous
+    QToolButton* SpeedButton7 = nullptr;   // next
+    QToolButton* SpeedButton9 = nullptr;   // last
+    QLabel* Label2 = nullptr;              // position
+    QCheckBox* CheckBox1 = nullptr;        // "ｽﾗｲﾄﾞｼｮｳ"
+    QComboBox* ComboBox2 = nullptr;        // slide interval
+    QTimer* Timer1 = nullptr;              // the slide show
 
     // The slide interval in seconds: the chosen item's index + 1, 0 for a typed text that is no
     // item (the show then stands still).
@@ -63,8 +49,13 @@ public:
     // How long a second of the slide interval lasts, in milliseconds; tests shorten it.
     int SlideMillisecondsPerSecond = 1000;
 
+signals:
+    // A rate chosen in the zoom combo, by item index (the 22-entry zoom table).
+    void zoomChosen(int itemIndex);
+    // The toolbar is closing, by its button or the window manager: browse mode ends.
+    void closing();
+
 protected:
-    void showEvent(QShowEvent* event) override;
     // The window manager's close ends browse mode as the close button does.
     void closeEvent(QCloseEvent* event) override;
 
@@ -72,8 +63,7 @@ private:
     void CreateControls();
     void EndBrowsing();
 
-    TForm1& form1_;
-    ViewerActions& actions_;
+    ViewerActionSet& actions_;
 };
 
 }  // namespace kadoro

@@ -37,6 +37,10 @@ enum class DeleteOutcome {
 // size and last-write time.
 DeleteOutcome DeleteFileChecked(const std::string& path, const FileIdentity* expected = nullptr);
 
+// True when DeleteFileChecked refuses the file at path as read-only: a plain file without any
+// write permission bit.
+bool IsReadOnlyFile(const std::string& path);
+
 // True when anything (file, folder, link) stands at path. A test that cannot be made counts as
 // nothing there: the copy then decides.
 bool PathExists(const std::string& path);

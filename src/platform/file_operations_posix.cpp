@@ -24,6 +24,19 @@ bool FlushFolder(const std::string& folder) {
     return fd && FlushFolderEntries(fd.get());
 }
 
+namespace {
+
+bool IsReadOnly(const struct stat& status) {
+    return S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && IsReadOnly(status);
+}
+
 DeleteOutcome DeleteFileChecked(const std::string& path, const FileIdentity* expected) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) return DeleteOutcome::Failed;
@@ -34,7 +47,7 @@ DeleteOutcome DeleteFileChecked(const std::string& path, const FileIdentity* exp
         if (::stat(path.c_str(), &file) != 0) return DeleteOutcome::Failed;
         if (IdentityOf(file) != *expected) return DeleteOutcome::Changed;
     }
-    if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) return DeleteOutcome::ReadOnly;
+    if (IsReadOnly(status)) return DeleteOutcome::ReadOnly;
     return ::unlink(path.c_str()) == 0 ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
 }
 

@@ -42,6 +42,13 @@ bool FlushFolder(const std::string& folder) {
     return handle && FlushFolderEntries(handle.get());
 }
 
+bool IsReadOnlyFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+               FILE_ATTRIBUTE_READONLY;
+}
+
 DeleteOutcome DeleteFileChecked(const std::string& path, const FileIdentity* expected) {
     const std::wstring wide = WidePath(path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());

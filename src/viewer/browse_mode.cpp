@@ -1,11 +1,15 @@
-// Entering and leaving browse mode, and the toolbar's operations.
+// Entering and leaving browse mode.
 #include "viewer/browse_mode.h"
+
+#include <QEvent>
 
 #include "forms/form1.h"
 #include "forms/form2.h"
-#include "channel/viewer_channel.h"
-#include "viewer/viewer_navigation.h"
 #include "forms/zoom_table.h"
+#include "viewer/viewer_navigation.h"
+#include "viewer/viewer_state.h"
+#include "viewer/viewer_state_views.h"
+#include "viewer/viewer_window_moves.h"
 
 namespace kadoro {
 namespace {
@@ -14,77 +18,57 @@ constexpr int kThreeSecondsItem = 2;
 
 }  // namespace
 
-BrowseMode::BrowseMode(TForm1& form, ViewerChannel& channel, ViewerNavigation& navigation)
-    : QObject(&form),
-      form_(form),
-      channel_(channel),
-      navigation_(navigation),
-      toolbar_(std::make_unique<TForm2>(form, *this)) {
-    navigation_.MirrorInto(toolbar_->Label2, toolbar_->ComboBox1);
-    connect(form.SpeedButton15, &QToolButton::clicked, this, &BrowseMode::SpeedButton15Click);
+BrowseMode::BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
+                       ViewerNavigation& navigation)
+    : form_(form),
+      state_(state),
+      viewer_(viewer),
+      toolbar_(std::make_unique<TForm2>(form.actions())) {
+    ShowViewerStateIn(state, *toolbar_->Label2, *toolbar_->ComboBox1);
+    connect(form.actions().browseMode, &QAction::triggered, this, &BrowseMode::Enter);
+    connect(toolbar_.get(), &TForm2::zoomChosen, &navigation, &ViewerNavigation::ZoomToItem);
+    connect(toolbar_.get(), &TForm2::closing, this, &BrowseMode::Leave);
+    toolbar_->installEventFilter(this);
 }
 
-BrowseMode::~BrowseMode() {
-    navigation_.MirrorInto(nullptr, nullptr);
-}
+BrowseMode::~BrowseMode() = default;
 
-void BrowseMode::SpeedButton15Click() {
+void BrowseMode::Enter() {
     TForm2& toolbar = *toolbar_;
+    state_.SetBrowsing(true);
     toolbar.show();
     toolbar.setEnabled(true);
-    form_.BrowseMode = true;
-    toolbar.ComboBox1->setCurrentIndex(kHundredPercentItem);
 
     form_.hide();
-    // The viewer's window starts just below the toolbar, which sits at the screen's top left.
-    if (const std::optional<ViewerWindow> window = channel_.FindWindow()) {
-        if (const std::optional<WindowRect> rect = channel_.GetWindowRect(*window))
-            channel_.MoveWindow(*window, 0, toolbar.frameGeometry().height(), rect->right,
-                                rect->bottom);
-    }
+    viewerTop_ = -1;
+    PlaceViewerBelowToolbar();
     form_.Timer1->stop();
 
     toolbar.SlideSeconds = 3;
     toolbar.ComboBox2->setCurrentIndex(kThreeSecondsItem);
-    // The position label and the zoom combo take the main window's again, as on showing.
-    toolbar.Form2OnShow();
 }
 
-void BrowseMode::EndBrowseMode() {
-    if (const std::optional<ViewerWindow> window = channel_.FindWindow()) {
-        if (const std::optional<WindowRect> rect = channel_.GetWindowRect(*window))
-            channel_.MoveWindow(*window, 0, 0, rect->right, rect->bottom);
+void BrowseMode::PlaceViewerBelowToolbar() {
+    // The toolbar sits at the screen's top left, so its outer height is its bottom edge.
+    const int top = toolbar_->frameGeometry().height();
+    if (top == viewerTop_) return;
+    viewerTop_ = top;
+    MoveViewerWindowTo(viewer_, top);
+}
+
+bool BrowseMode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toolbar_.get() && state_.browsing() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        PlaceViewerBelowToolbar();
     }
+    return QObject::eventFilter(watched, event);
+}
+
+void BrowseMode::Leave() {
+    MoveViewerWindowTo(viewer_, 0);
     form_.Timer1->start();
     form_.show();
-    form_.BrowseMode = false;
-}
-
-void BrowseMode::StepNext() {
-    navigation_.SpeedButton9Click();
-}
-void BrowseMode::StepPrevious() {
-    navigation_.SpeedButton7Click();
-}
-void BrowseMode::ZoomOut() {
-    navigation_.SpeedButton2Click();
-}
-void BrowseMode::ZoomActual() {
-    navigation_.SpeedButton3Click();
-}
-void BrowseMode::ZoomIn() {
-    navigation_.SpeedButton4Click();
-}
-void BrowseMode::RotateLeft() {
-    navigation_.SpeedButton5Click();
-}
-void BrowseMode::RotateRight() {
-    navigation_.SpeedButton6Click();
-}
-
-void BrowseMode::ZoomFromToolbar(int itemIndex) {
-    // The same as a choice in the main window's zoom combo; both combos show the rate.
-    navigation_.ComboBox2Change(itemIndex);
+    state_.SetBrowsing(false);
 }
 
 }  // namespace kadoro

@@ -1,47 +1,48 @@
-// Browse mode: the main window hidden behind the small always-on-top toolbar, whose buttons work
-// the main window's viewer operations.
+// Browse mode: the main window hidden behind the small always-on-top toolbar, whose buttons show
+// the main window's viewer actions, with the viewer's window just below the toolbar.
 #pragma once
 
 #include <QObject>
 
 #include <memory>
 
-#include "forms/viewer_actions.h"
-
 namespace kadoro {
 
 class TForm1;
 class TForm2;
-class ViewerChannel;
+class ViewerChannelWorker;
 class ViewerNavigation;
+class ViewerState;
 
-class BrowseMode : public QObject, public ViewerActions {
+class BrowseMode : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the toolbar, hidden and disabled, and connects the browse-mode button.
-    BrowseMode(TForm1& form, ViewerChannel& channel, ViewerNavigation& navigation);
+    // Creates the toolbar, hidden and disabled, and connects the browse-mode action.
+    BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
+               ViewerNavigation& navigation);
     ~BrowseMode() override;
 
     TForm2& toolbar() { return *toolbar_; }
 
-    void SpeedButton15Click();  // enter browse mode
+    void Enter();
+    // The toolbar is closing: the viewer's window goes back to the top of the screen, the window
+    // watch starts again and the main window comes back.
+    void Leave();
 
-    void StepNext() override;
-    void StepPrevious() override;
-    void ZoomOut() override;
-    void ZoomActual() override;
-    void ZoomIn() override;
-    void ZoomFromToolbar(int itemIndex) override;
-    void RotateLeft() override;
-    void RotateRight() override;
-    void EndBrowseMode() override;
+protected:
+    // Places the viewer's window again when the toolbar's frame arrives or changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts the viewer's window below the toolbar's outer frame, whatever its height.
+    void PlaceViewerBelowToolbar();
+
     TForm1& form_;
-    ViewerChannel& channel_;
-    ViewerNavigation& navigation_;
+    ViewerState& state_;
+    ViewerChannelWorker& viewer_;
     std::unique_ptr<TForm2> toolbar_;
+    int viewerTop_ = -1;
 };
 
 }  // namespace kadoro

@@ -3,8 +3,8 @@
 
 #include <QListWidget>
 
-#include "forms/list_box_log_sink.h"
 #include "folders/file_list_items.h"
+#include "forms/list_box_log_sink.h"
 #include "platform/path_text.h"
 
 namespace kadoro {

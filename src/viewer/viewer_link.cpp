@@ -1,28 +1,17 @@
 // Starting, linking, quitting and watching the image viewer.
 #include "viewer/viewer_link.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QScreen>
+#include <QTimer>
 
-#include <chrono>
-#include <string>
-
+#include "channel/viewer_channel_worker.h"
 #include "forms/form1.h"
-#include "forms/list_box_log_sink.h"
 #include "forms/message_boxes.h"
-#include "platform/path_text.h"
-#include "viewer/entry_report.h"
-#include "forms/position_text.h"
-#include "viewer/sleeper.h"
-#include "channel/viewer_channel.h"
-#include "channel/viewer_macros.h"
-#include "forms/zoom_table.h"
+#include "viewer/viewer_state.h"
+#include "viewer/viewer_window_moves.h"
 
 namespace kadoro {
 namespace {
 
-constexpr std::chrono::milliseconds kViewerPause{500};
 constexpr int kLinkedWindowHeight = 480;
 constexpr int kDesktopBottomMargin = 20;
 // The window watch moves the viewer's window once it reaches this close to the main window's
@@ -30,143 +19,133 @@ constexpr int kDesktopBottomMargin = 20;
 constexpr int kWatchReach = 30;
 constexpr int kWatchClearance = 50;
 
+// Ends the link and asks the viewer to close; on the worker's thread.
+void CloseViewer(ViewerChannel& channel) {
+    const std::optional<ViewerWindow> window = channel.FindWindow();
+    channel.CloseLink();
+    if (window) channel.PostClose(*window);
+}
+
 }  // namespace
 
-ViewerLink::ViewerLink(TForm1& form, ViewerChannel& channel, Sleeper& sleeper,
-                       MessageBoxes& boxes, PanelFolders folders)
-    : QObject(&form),
-      form_(form),
-      channel_(channel),
-      sleeper_(sleeper),
-      boxes_(boxes),
-      folders_(std::move(folders)) {
-    connect(form.SpeedButton16, &QToolButton::clicked, this, &ViewerLink::SpeedButton16Click);
-    connect(form.SpeedButton17, &QToolButton::clicked, this, &ViewerLink::SpeedButton17Click);
-    connect(form.FileListBox1, &QListWidget::itemDoubleClicked, this,
-            &ViewerLink::FileListBox1OnDblClick);
-    connect(form.Timer1, &QTimer::timeout, this, &ViewerLink::Timer1OnTime);
-    form.FileListBox1->installEventFilter(this);
+ViewerLink::ViewerLink(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
+                       MessageBoxes& boxes, std::chrono::milliseconds pause)
+    : form_(form), state_(state), viewer_(viewer), boxes_(boxes), pause_(pause) {
+    connect(form.actions().link, &QAction::triggered, this, &ViewerLink::Link);
+    connect(form.actions().unlink, &QAction::triggered, this, &ViewerLink::Unlink);
+    connect(form.Timer1, &QTimer::timeout, this, &ViewerLink::WatchViewerWindow);
+    connect(&state, &ViewerState::linkedChanged, this, &ViewerLink::SetViewerControlsEnabled);
 }
 
-bool ViewerLink::Linked() const {
-    return !form_.SpeedButton16->isEnabled();
+void ViewerLink::Link() {
+    if (attempting_) return;
+    attempting_ = true;
+    form_.actions().link->setEnabled(false);
+    form_.actions().unlink->setEnabled(true);
+    state_.SetPlaced(false);
+
+    viewer_.Post([](ViewerChannel& channel) { channel.StartViewer(ViewerShow::Normal); });
+    QTimer::singleShot(pause_, this, [this] {
+        viewer_.Ask<Attempt>(
+            this,
+            [](ViewerChannel& channel) {
+                Attempt attempt;
+                attempt.window = channel.FindWindow();
+                attempt.linked = channel.OpenLink();
+                return attempt;
+            },
+            [this](Attempt attempt) { FinishLink(attempt); });
+    });
 }
 
-void ViewerLink::SpeedButton16Click() {
-    form_.SpeedButton16->setEnabled(false);
-    form_.SpeedButton17->setEnabled(true);
-    form_.ViewerPlaced = false;
-
-    channel_.StartViewer(ViewerShow::Normal);
-    sleeper_.Sleep(kViewerPause);
-    const std::optional<ViewerWindow> window = channel_.FindWindow();
-
-    if (channel_.OpenLink()) {
-        OnOpenEvent();
+void ViewerLink::FinishLink(const Attempt& attempt) {
+    attempting_ = false;
+    if (attemptAbandoned_) {
+        attemptAbandoned_ = false;
+        if (attempt.linked) viewer_.Post(CloseViewer);
+        emit linkAttemptEnded(false);
+        return;
+    }
+    if (attempt.linked) {
+        PlaceAndRaiseViewer(viewer_, *this, pause_);
         // The outer height; the frame, if the window manager draws one, is part of it.
         const int frame = form_.frameGeometry().height() - form_.height();
         form_.setFixedHeight(kLinkedWindowHeight - frame);
-        SetViewerControlsEnabled(true);
+        state_.SetLinked(true);
     } else {
         boxes_.Inform(&form_, QString::fromUtf8("LUMOとの通信に失敗しました！"));
-        if (window) channel_.PostClose(*window);
-        form_.SpeedButton16->setEnabled(true);
+        if (const std::optional<ViewerWindow> window = attempt.window) {
+            viewer_.Post([window = *window](ViewerChannel& channel) { channel.PostClose(window); });
+        }
+        form_.actions().link->setEnabled(true);
     }
 
-    form_.ShownIndex = TForm1::kShownIndexUnset;
+    state_.ClearShown();
     PlaceMainWindowAtLowerRight();
-    form_.ZoomPercent = 100;
-    form_.ComboBox2->setCurrentIndex(kHundredPercentItem);
+    state_.SetZoomPercent(100);
     form_.Timer1->start();
-    form_.Label2->setText(PositionText(form_.ShownIndex, form_.FileListBox1->count()));
+    emit linkAttemptEnded(attempt.linked);
 }
 
 void ViewerLink::PlaceMainWindowAtLowerRight() {
-    const WindowRect desktop = channel_.DesktopRect();
+    const WindowRect desktop = viewer_.DesktopRect();
     const QRect outer = form_.frameGeometry();
     form_.move(desktop.right - outer.width(),
                desktop.bottom - outer.height() - kDesktopBottomMargin);
 }
 
-void ViewerLink::OnOpenEvent() {
-    channel_.Execute(PlaceWindowMacro());
-    sleeper_.Sleep(kViewerPause);
-    if (const std::optional<ViewerWindow> window = channel_.FindWindow())
-        channel_.RaiseWindow(*window);
-}
-
-void ViewerLink::SpeedButton17Click() {
-    form_.SpeedButton16->setEnabled(true);
-    form_.SpeedButton17->setEnabled(false);
-
-    const std::optional<ViewerWindow> window = channel_.FindWindow();
-    channel_.CloseLink();
-    if (window) channel_.PostClose(*window);
+void ViewerLink::Unlink() {
+    attemptAbandoned_ = attempting_;
+    form_.actions().link->setEnabled(true);
+    form_.actions().unlink->setEnabled(false);
+    viewer_.Post(CloseViewer);
 
     // Unchecking brings back the default file mask through the box's own handler.
     if (form_.CheckBox4->isChecked()) form_.CheckBox4->setChecked(false);
-    SetViewerControlsEnabled(false);
-    form_.SpeedButton16->setEnabled(true);
+    state_.SetLinked(false);
 }
 
-void ViewerLink::ShutDownViewer(bool enableStart) {
-    if (!Linked()) return;
-    const std::optional<ViewerWindow> window = channel_.FindWindow();
-    channel_.CloseLink();
-    QApplication::processEvents();
-    if (window) channel_.PostClose(*window);
-    if (enableStart) form_.SpeedButton16->setEnabled(true);
+void ViewerLink::ShutDownViewer(bool enableLink) {
+    if (!state_.linked()) return;
+    viewer_.Post(CloseViewer);
+    state_.SetLinked(false);
+    if (enableLink) form_.actions().link->setEnabled(true);
 }
 
 void ViewerLink::SetViewerControlsEnabled(bool enabled) {
-    QWidget* const group[] = {
-        form_.CheckBox4,     form_.SpeedButton2, form_.SpeedButton3,  form_.SpeedButton4,
-        form_.Label1,        form_.Label2,       form_.ComboBox2,     form_.SpeedButton5,
-        form_.SpeedButton6,  form_.SpeedButton7, form_.SpeedButton9,  form_.SpeedButton8,
-        form_.SpeedButton10, form_.SpeedButton11, form_.SpeedButton15,
-    };
-    for (QWidget* control : group) control->setEnabled(enabled);
-}
-
-void ViewerLink::FileListBox1OnDblClick() {
-    const int row = form_.FileListBox1->currentRow();
-    if (row < 0 || form_.FileListBox1->selectedItems().isEmpty()) return;
-
-    const std::string path = EntryPath(folders_.source(), *form_.FileListBox1, row);
-    if (ReportFile(*form_.ListBox1, path) >= FileInfoResult::CannotOpen) return;
-
-    if (Linked()) {
-        if (!form_.ViewerPlaced) {
-            form_.ViewerPlaced = true;
-            OnOpenEvent();
-        }
-        channel_.Execute(FileOpenMacro(path));
-        form_.ShownIndex = row;
+    form_.actions().SetLinkedActionsEnabled(enabled);
+    for (QWidget* control :
+         {static_cast<QWidget*>(form_.CheckBox4), static_cast<QWidget*>(form_.Label1),
+          static_cast<QWidget*>(form_.Label2), static_cast<QWidget*>(form_.ComboBox2)}) {
+        control->setEnabled(enabled);
     }
-    ScrollLogToEnd(*form_.ListBox1);
 }
 
-bool ViewerLink::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.FileListBox1 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            FileListBox1OnDblClick();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void ViewerLink::Timer1OnTime() {
-    const std::optional<ViewerWindow> window = channel_.FindWindow();
-    if (!window) return;
-    const std::optional<WindowRect> rect = channel_.GetWindowRect(*window);
-    if (!rect || form_.BrowseMode) return;
-
-    const QRect outer = form_.frameGeometry();
-    const int mainBottom = outer.top() + outer.height();
-    if (rect->bottom > mainBottom - kWatchReach)
-        channel_.MoveWindow(*window, 0, 0, rect->right, mainBottom - kWatchClearance);
+void ViewerLink::WatchViewerWindow() {
+    if (watching_ || state_.browsing()) return;
+    watching_ = true;
+    viewer_.Ask<std::optional<std::pair<ViewerWindow, WindowRect>>>(
+        this,
+        [](ViewerChannel& channel) -> std::optional<std::pair<ViewerWindow, WindowRect>> {
+            const std::optional<ViewerWindow> window = channel.FindWindow();
+            if (!window) return std::nullopt;
+            const std::optional<WindowRect> rect = channel.GetWindowRect(*window);
+            if (!rect) return std::nullopt;
+            return std::pair{*window, *rect};
+        },
+        [this](std::optional<std::pair<ViewerWindow, WindowRect>> found) {
+            watching_ = false;
+            if (!found || state_.browsing()) return;
+            const auto [window, rect] = *found;
+            const QRect outer = form_.frameGeometry();
+            const int mainBottom = outer.top() + outer.height();
+            if (rect.bottom > mainBottom - kWatchReach) {
+                viewer_.Post([window, right = rect.right,
+                              height = mainBottom - kWatchClearance](ViewerChannel& channel) {
+                    channel.MoveWindow(window, 0, 0, right, height);
+                });
+            }
+        });
 }
 
 }  // namespace kadoro

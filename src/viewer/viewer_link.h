@@ -1,54 +1,66 @@
-// The link to the image viewer: starting and quitting it, opening the file list's files in it,
-// keeping its window clear of the main window, and ending it when the program ends.
+// The link to the image viewer: starting and quitting it, keeping its window clear of the main
+// window, and ending it when the program ends. Every request goes through the channel's worker
+// and every pause is a timer, so the window answers while the viewer starts, hangs or goes.
 #pragma once
 
 #include <QObject>
 
-#include "forms/panel_folders.h"
+#include <chrono>
+#include <optional>
+
+#include "channel/viewer_channel.h"
 
 namespace kadoro {
 
 class MessageBoxes;
-class Sleeper;
 class TForm1;
-class ViewerChannel;
+class ViewerChannelWorker;
+class ViewerState;
 
 class ViewerLink : public QObject {
     Q_OBJECT
 
 public:
-    // Connects the viewer group's link buttons, the file list's double-click and Enter key, and
-    // the window watch.
-    ViewerLink(TForm1& form, ViewerChannel& channel, Sleeper& sleeper, MessageBoxes& boxes,
-               PanelFolders folders);
+    // Connects the link and unlink actions and the window watch, and switches the controls that
+    // work only with the link up whenever the state's link changes.
+    ViewerLink(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer, MessageBoxes& boxes,
+               std::chrono::milliseconds pause);
 
-    void SpeedButton16Click();  // start and link the viewer
-    void OnOpenEvent();         // place the viewer's window and bring it to the front
-    void SpeedButton17Click();  // quit the viewer
-    void FileListBox1OnDblClick();
-    void Timer1OnTime();
+    // Starts the viewer and opens the link; the outcome comes with linkAttemptEnded.
+    void Link();
+    void Unlink();
+    // Moves the viewer's window off the main window when it reaches down to it.
+    void WatchViewerWindow();
 
-    // The link counts as up while the start button is disabled.
-    bool Linked() const;
-    // With the link up: ends it and asks the viewer to close, without waiting for it. The start
-    // button comes back only when enableStart is set (the exit buttons); the close box leaves
-    // it as it is.
-    void ShutDownViewer(bool enableStart);
+    // With the link up: ends it and asks the viewer to close, without waiting for it. The link
+    // action comes back only when enableLink is set (the exit buttons); the close box leaves it
+    // as it is.
+    void ShutDownViewer(bool enableLink);
 
-protected:
-    // OnKeyDown1: Enter in the file list opens the current file and goes no further.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+signals:
+    // A link attempt has ended, after its failure box when it failed.
+    void linkAttemptEnded(bool linked);
 
 private:
-    // The controls that work only with the link up, switched as one group.
+    struct Attempt {
+        std::optional<ViewerWindow> window;
+        bool linked = false;
+    };
+
+    void FinishLink(const Attempt& attempt);
     void SetViewerControlsEnabled(bool enabled);
     void PlaceMainWindowAtLowerRight();
 
     TForm1& form_;
-    ViewerChannel& channel_;
-    Sleeper& sleeper_;
+    ViewerState& state_;
+    ViewerChannelWorker& viewer_;
     MessageBoxes& boxes_;
-    PanelFolders folders_;
+    std::chrono::milliseconds pause_;
+    bool attempting_ = false;
+    // Set when the viewer was quit while a link attempt was under way: its outcome is undone.
+    bool attemptAbandoned_ = false;
+    // Set while a watch request is on its way, so that a viewer slow to answer gets no pile.
+    bool watching_ = false;
 };
 
 }  // namespace kadoro

@@ -2,84 +2,125 @@
 #include "viewer/viewer_navigation.h"
 
 #include <QComboBox>
-#include <QLabel>
+#include <QKeyEvent>
+#include <QListWidget>
 
 #include <string>
 
-#include "forms/form1.h"
+#include "channel/viewer_channel_worker.h"
+#include "channel/viewer_macros.h"
 #include "folders/file_list_items.h"
+#include "forms/form1.h"
+#include "forms/list_box_log_sink.h"
+#include "forms/zoom_table.h"
 #include "platform/path_text.h"
 #include "viewer/entry_report.h"
-#include "forms/position_text.h"
-#include "channel/viewer_channel.h"
-#include "channel/viewer_macros.h"
-#include "forms/zoom_table.h"
+#include "viewer/viewer_state.h"
+#include "viewer/viewer_window_moves.h"
 
 namespace kadoro {
 namespace {
 
-constexpr int kUnset = TForm1::kShownIndexUnset;
-constexpr int kRestart = TForm1::kShownIndexRestart;
+void Send(ViewerChannelWorker& viewer, std::string macro) {
+    viewer.Post([macro = std::move(macro)](ViewerChannel& channel) { channel.Execute(macro); });
+}
 
 }  // namespace
 
-ViewerNavigation::ViewerNavigation(TForm1& form, ViewerChannel& channel, PanelFolders folders)
-    : QObject(&form), form_(form), channel_(channel), folders_(std::move(folders)) {
-    connect(form.SpeedButton9, &QToolButton::clicked, this, &ViewerNavigation::SpeedButton9Click);
-    connect(form.SpeedButton7, &QToolButton::clicked, this, &ViewerNavigation::SpeedButton7Click);
-    connect(form.SpeedButton8, &QToolButton::clicked, this, &ViewerNavigation::SpeedButton8Click);
-    connect(form.SpeedButton10, &QToolButton::clicked, this,
-            &ViewerNavigation::SpeedButton10Click);
-    connect(form.SpeedButton2, &QToolButton::clicked, this, &ViewerNavigation::SpeedButton2Click);
-    connect(form.SpeedButton3, &QToolButton::clicked, this, &ViewerNavigation::SpeedButton3Click);
-    connect(form.SpeedButton4, &QToolButton::clicked, this, &ViewerNavigation::SpeedButton4Click);
-    connect(form.SpeedButton5, &QToolButton::clicked, this, &ViewerNavigation::SpeedButton5Click);
-    connect(form.SpeedButton6, &QToolButton::clicked, this, &ViewerNavigation::SpeedButton6Click);
-    // Only a choice of the user's; the link's reset of the combo sends nothing.
-    connect(form.ComboBox2, &QComboBox::activated, this, &ViewerNavigation::ComboBox2Change);
+ViewerNavigation::ViewerNavigation(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
+                                   PanelFolders folders, std::chrono::milliseconds pause)
+    : form_(form), state_(state), viewer_(viewer), folders_(std::move(folders)), pause_(pause) {
+    const ViewerActionSet& actions = form.actions();
+    connect(actions.next, &QAction::triggered, this, &ViewerNavigation::StepNext);
+    connect(actions.previous, &QAction::triggered, this, &ViewerNavigation::StepPrevious);
+    connect(actions.first, &QAction::triggered, this, &ViewerNavigation::StepFirst);
+    connect(actions.last, &QAction::triggered, this, &ViewerNavigation::StepLast);
+    connect(actions.zoomOut, &QAction::triggered, this, &ViewerNavigation::ZoomOut);
+    connect(actions.actualSize, &QAction::triggered, this, &ViewerNavigation::ActualSize);
+    connect(actions.zoomIn, &QAction::triggered, this, &ViewerNavigation::ZoomIn);
+    connect(actions.rotateLeft, &QAction::triggered, this, &ViewerNavigation::RotateLeft);
+    connect(actions.rotateRight, &QAction::triggered, this, &ViewerNavigation::RotateRight);
+    connect(actions.mark, &QAction::triggered, this, &ViewerNavigation::MarkShownEntry);
+    // Only a choice of the user's; the link's reset of the box sends nothing.
+    connect(form.ComboBox2, &QComboBox::activated, this, &ViewerNavigation::ZoomToItem);
+    connect(form.FileListBox1, &QListWidget::itemDoubleClicked, this,
+            &ViewerNavigation::OpenCurrentEntry);
+    form.FileListBox1->installEventFilter(this);
 }
 
-void ViewerNavigation::MirrorInto(QLabel* positionLabel, QComboBox* zoomCombo) {
-    mirrorLabel_ = positionLabel;
-    mirrorZoom_ = zoomCombo;
+bool ViewerNavigation::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_.FileListBox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            OpenCurrentEntry();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
-void ViewerNavigation::SpeedButton9Click() {
+bool ViewerNavigation::ShowEntry(int row, Unreadable unreadable) {
+    const std::string path = EntryPath(folders_.source(), *form_.FileListBox1, row);
+    const FileInfoResult report = ReportFile(*form_.ListBox1, path);
+    if (unreadable == Unreadable::Skip && report >= FileInfoResult::CannotOpen) return false;
+    Send(viewer_, FileOpenMacro(path));
+    return true;
+}
+
+void ViewerNavigation::OpenCurrentEntry() {
+    const int row = form_.FileListBox1->currentRow();
+    if (row < 0 || form_.FileListBox1->selectedItems().isEmpty()) return;
+
+    if (!state_.linked()) {
+        ReportFile(*form_.ListBox1, EntryPath(folders_.source(), *form_.FileListBox1, row));
+    } else {
+        if (!state_.placed()) {
+            state_.SetPlaced(true);
+            PlaceAndRaiseViewer(viewer_, *this, pause_);
+        }
+        if (ShowEntry(row, Unreadable::Skip)) state_.Show(row);
+    }
+    ScrollLogToEnd(*form_.ListBox1);
+}
+
+void ViewerNavigation::StepNext() {
     Step(Direction::Forward);
 }
 
-void ViewerNavigation::SpeedButton7Click() {
+void ViewerNavigation::StepPrevious() {
     Step(Direction::Backward);
 }
 
-void ViewerNavigation::SpeedButton8Click() {
-    form_.ShownIndex = kRestart;
+void ViewerNavigation::StepFirst() {
+    state_.Restart();
     Step(Direction::Forward);
 }
 
-void ViewerNavigation::SpeedButton10Click() {
+void ViewerNavigation::StepLast() {
+    // The next step from the last but one entry lands on the last.
     const int count = form_.FileListBox1->count();
-    form_.ShownIndex = count > 1 ? count - 2 : kRestart;
+    if (count > 1) {
+        state_.MoveTo(count - 2);
+    } else {
+        state_.Restart();
+    }
     Step(Direction::Forward);
 }
 
-bool ViewerNavigation::MoveOnce(Direction direction, int count) {
-    int& position = form_.ShownIndex;
-    if (position == kRestart) {
-        position = 0;
-    } else if (position == kUnset) {
-        // An unset position needs a current item to start from.
-        const int current = form_.FileListBox1->currentRow();
-        if (current < 0) return false;
-        position = current;
-    } else if (direction == Direction::Forward && position < count - 1) {
-        ++position;
-    } else if (direction == Direction::Backward && position > 0) {
-        --position;
-    } else {
-        return false;
+int ViewerNavigation::NextEntry(Direction direction, ViewerState::Position kind, int position,
+                                int count) const {
+    switch (kind) {
+        case ViewerState::Position::Restart:
+            return 0;
+        case ViewerState::Position::Unset:
+            // An unset position needs a current item to start from.
+            return form_.FileListBox1->currentRow();
+        case ViewerState::Position::OnEntry:
+            break;
     }
-    return true;
+    if (direction == Direction::Forward && position < count - 1) return position + 1;
+    if (direction == Direction::Backward && position > 0 && position < count) return position - 1;
+    return -1;
 }
 
 bool ViewerNavigation::MovePosition(Direction direction) {
@@ -87,26 +128,29 @@ bool ViewerNavigation::MovePosition(Direction direction) {
     if (count == 0) return false;
     // Index files are stepped over; a loop, so that a long run of them cannot exhaust the stack.
     // At an end of the list the position rests on the index file with nothing shown.
-    do {
-        if (!MoveOnce(direction, count)) return false;
-        form_.LastExt =
-            UpperCasedExtension(FileNameOfItem(*form_.FileListBox1->item(form_.ShownIndex)));
-    } while (form_.LastExt == ".REL");
-    return true;
+    ViewerState::Position kind = state_.position();
+    int position = state_.positionIndex();
+    while (true) {
+        const int next = NextEntry(direction, kind, position, count);
+        if (next < 0 || next >= count) {
+            if (kind == ViewerState::Position::OnEntry) state_.MoveTo(position);
+            return false;
+        }
+        kind = ViewerState::Position::OnEntry;
+        position = next;
+        if (UpperCasedExtension(FileNameOfItem(*form_.FileListBox1->item(position))) != ".REL") {
+            state_.Show(position);
+            return true;
+        }
+    }
 }
 
 void ViewerNavigation::Step(Direction direction) {
     if (!MovePosition(direction)) return;
-    const int index = form_.ShownIndex;
+    const int index = state_.positionIndex();
     RevealEntry(index);
-    const std::string path = EntryPath(folders_.source(), *form_.FileListBox1, index);
     // A file that cannot be read still gets its error lines and still goes to the viewer.
-    ReportFile(*form_.ListBox1, path);
-    channel_.Execute(FileOpenMacro(path));
-
-    const QString position = PositionText(index, form_.FileListBox1->count());
-    form_.Label2->setText(position);
-    if (form_.BrowseMode && mirrorLabel_) mirrorLabel_->setText(position);
+    ShowEntry(index, Unreadable::Send);
 }
 
 void ViewerNavigation::RevealEntry(int index) {
@@ -114,38 +158,44 @@ void ViewerNavigation::RevealEntry(int index) {
         form_.FileListBox1->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
-void ViewerNavigation::ComboBox2Change(int itemIndex) {
-    // A typed text that names no item leaves the rate as it was.
+void ViewerNavigation::ZoomToItem(int itemIndex) {
     const int percent = ZoomTableValue(itemIndex);
     if (percent != 0) SetZoom(percent);
 }
 
-void ViewerNavigation::SpeedButton2Click() {
-    SetZoom(form_.ZoomPercent - 10);
+void ViewerNavigation::ZoomOut() {
+    SetZoom(state_.zoomPercent() - 10);
 }
 
-void ViewerNavigation::SpeedButton3Click() {
+void ViewerNavigation::ActualSize() {
     SetZoom(100);
 }
 
-void ViewerNavigation::SpeedButton4Click() {
-    SetZoom(form_.ZoomPercent + 10);
+void ViewerNavigation::ZoomIn() {
+    SetZoom(state_.zoomPercent() + 10);
 }
 
 void ViewerNavigation::SetZoom(int percent) {
-    form_.ZoomPercent = percent;
-    channel_.Execute(ZoomRateMacro(percent));
-    const QString text = PercentText(percent);
-    form_.ComboBox2->setEditText(text);
-    if (form_.BrowseMode && mirrorZoom_) mirrorZoom_->setEditText(text);
+    Send(viewer_, ZoomRateMacro(percent));
+    state_.SetZoomPercent(percent);
 }
 
-void ViewerNavigation::SpeedButton5Click() {
-    channel_.Execute(RotateLeftMacro());
+void ViewerNavigation::RotateLeft() {
+    Send(viewer_, RotateLeftMacro());
 }
 
-void ViewerNavigation::SpeedButton6Click() {
-    channel_.Execute(RotateRightMacro());
+void ViewerNavigation::RotateRight() {
+    Send(viewer_, RotateRightMacro());
+}
+
+void ViewerNavigation::MarkShownEntry() {
+    QListWidget& list = *form_.FileListBox1;
+    const int row = state_.position() == ViewerState::Position::OnEntry ? state_.positionIndex()
+                    : state_.position() == ViewerState::Position::Unset ? list.currentRow()
+                                                                        : -1;
+    if (row < 0 || row >= list.count()) return;
+    QListWidgetItem* item = list.item(row);
+    item->setSelected(!item->isSelected());
 }
 
 }  // namespace kadoro

@@ -1,59 +1,80 @@
-// Stepping through the source file list in the viewer, and the viewer's zoom and rotation.
+// Showing the source file list's entries in the viewer: opening one, stepping through the list,
+// marking the entry on show, and the viewer's zoom and rotation.
 #pragma once
 
 #include <QObject>
 
-#include "forms/panel_folders.h"
+#include <chrono>
 
-class QComboBox;
-class QLabel;
+#include "forms/panel_folders.h"
+#include "viewer/viewer_state.h"
 
 namespace kadoro {
 
 class TForm1;
-class ViewerChannel;
+class ViewerChannelWorker;
 
 class ViewerNavigation : public QObject {
     Q_OBJECT
 
 public:
-    ViewerNavigation(TForm1& form, ViewerChannel& channel, PanelFolders folders);
+    // Connects the viewer actions of the form, the file list's double-click and Enter key, and
+    // the main window's zoom box.
+    ViewerNavigation(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
+                     PanelFolders folders, std::chrono::milliseconds pause);
 
-    // While browse mode is on, the steps and zoom changes show in the toolbar's label and zoom
-    // combo as well; both may be null when there is no toolbar.
-    void MirrorInto(QLabel* positionLabel, QComboBox* zoomCombo);
+    // The list's current entry: its report in the log and, with the link up, the picture in the
+    // viewer (placing the viewer's window first, the first time).
+    void OpenCurrentEntry();
 
-    void SpeedButton9Click();   // next
-    void SpeedButton7Click();   // previous
-    void SpeedButton8Click();   // first
-    void SpeedButton10Click();  // last
-    void ComboBox2Change(int itemIndex);
-    void SpeedButton2Click();  // zoom out
-    void SpeedButton3Click();  // actual size
-    void SpeedButton4Click();  // zoom in
-    void SpeedButton5Click();  // rotate left
-    void SpeedButton6Click();  // rotate right
+    void StepNext();
+    void StepPrevious();
+    void StepFirst();
+    void StepLast();
 
-    // Makes percent the zoom rate: sends it and shows it in the zoom combo (and the toolbar's).
+    void ZoomOut();     // 10 less
+    void ActualSize();  // 100
+    void ZoomIn();      // 10 more
+    // A rate chosen in a zoom box, by item index; a typed text that is no item changes nothing.
+    void ZoomToItem(int itemIndex);
+    // Makes percent the zoom rate and sends it.
     void SetZoom(int percent);
+
+    void RotateLeft();
+    void RotateRight();
+
+    // Flips the mark of the entry on show, or of the list's current item while nothing is on
+    // show; does nothing when neither names an entry.
+    void MarkShownEntry();
 
     // Scrolls the file list so that the entry is its top row, leaving the selection (the marks)
     // and the list's current item alone.
     void RevealEntry(int index);
 
+protected:
+    // Enter in the file list opens the current entry and goes no further.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum class Direction { Forward, Backward };
+    // Whether a file whose report says it cannot be read still goes to the viewer.
+    enum class Unreadable { Skip, Send };
 
-    // Moves the position one entry on, index files skipped; false when there is nowhere to go.
+    // Moves the position one entry on, index files skipped, and shows the entry it lands on;
+    // false when there is nowhere to go (the position may then rest on an index file).
     bool MovePosition(Direction direction);
-    bool MoveOnce(Direction direction, int count);
+    // The entry one step from position (of kind) in a list of count; -1 when there is none.
+    int NextEntry(Direction direction, ViewerState::Position kind, int position, int count) const;
     void Step(Direction direction);
+    // Writes the entry's report into the log and sends it to the viewer; false when it was not
+    // sent.
+    bool ShowEntry(int row, Unreadable unreadable);
 
     TForm1& form_;
-    ViewerChannel& channel_;
+    ViewerState& state_;
+    ViewerChannelWorker& viewer_;
     PanelFolders folders_;
-    QLabel* mirrorLabel_ = nullptr;
-    QComboBox* mirrorZoom_ = nullptr;
+    std::chrono::milliseconds pause_;
 };
 
 }  // namespace kadoro

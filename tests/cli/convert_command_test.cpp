@@ -129,6 +129,38 @@ TEST_F(ConvertCommandTest, EmptySourceFolderGivesOnlyTheClosingLine) {
     EXPECT_TRUE(result.err.empty()) << result.err;
 }
 
+TEST_F(ConvertCommandTest, DryRunPrintsTheRunsLogAndChangesNothing) {
+    test::WriteFileBytes(destination_ + "/1997-11-23 1405 002.j6i", {'x'});
+    const Lines sources = test::FolderEntries(source_);
+    const Lines destination = test::FolderEntries(destination_);
+
+    const auto result =
+        test::RunCli({"convert", "--dry-run", "--delete", "--scheme", "3", source_, destination_});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.outLines(),
+              (Lines{"p0000001.j6i", "旧名[p0000001.j6i]", "新名[2001-02-03 0405 001.j6i]",
+                     "削除[" + source_ + "/p0000001.j6i]", "P0000002.J6I", "旧名[P0000002.J6I]",
+                     "新名[1997-11-23 1405 002-001.j6i]", "削除[" + source_ + "/P0000002.J6I]"}));
+    EXPECT_EQ(result.err, "kadoro-cli convert: dry run, nothing was copied, created or deleted\n");
+    EXPECT_EQ(test::FolderEntries(source_), sources);
+    EXPECT_EQ(test::FolderEntries(destination_), destination);
+}
+
+TEST_F(ConvertCommandTest, DryRunOfAnUnreadableFileShowsItsErrorLineAndGivesStatus1) {
+    test::WriteFileBytes(source_ + "/broken.J6I", test::Bytes(50, 0));
+    const auto result = test::RunCli({"convert", "--dry-run", source_, destination_});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.outLines().at(0), "broken.J6I");
+    EXPECT_EQ(result.outLines().at(2), "ファィル読み込みエラー");
+    EXPECT_TRUE(test::FolderEntries(destination_).empty());
+}
+
+TEST_F(ConvertCommandTest, VersionIsTheProjectVersion) {
+    const auto result = test::RunCli({"--version"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, "kadoro-cli " KADORO_VERSION "\n");
+}
+
 struct UsageCase {
     const char* name;
     // "SRC" and "DST" stand for the test's folders.
@@ -168,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConvertHelpTest, HelpListsTheSchemes) {
     const auto result = test::RunCli({"convert", "--help"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_NE(result.out.find("kadoro-cli convert [--scheme N] [--delete]"), std::string::npos);
+    EXPECT_NE(result.out.find("kadoro-cli convert [--scheme N] [--delete] [--dry-run]"),
+              std::string::npos);
     EXPECT_NE(result.out.find("10  YYMMDD-HHMMSS"), std::string::npos);
 }
 

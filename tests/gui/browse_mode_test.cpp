@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QTest>
 
 #include "forms/form2.h"
@@ -18,9 +19,9 @@ class BrowseModeTest : public ViewerWindowTest {
 protected:
     TForm2& toolbar() { return window_->browseMode().toolbar(); }
     int LumoTop() {
-        const std::optional<ViewerWindow> lumo = channel_->FindWindow();
+        const std::optional<ViewerWindow> lumo = probe_.FindWindow();
         if (!lumo) return -1;
-        return channel_->GetWindowRect(*lumo).value_or(WindowRect{-1, -1, -1, -1}).top;
+        return probe_.GetWindowRect(*lumo).value_or(WindowRect{-1, -1, -1, -1}).top;
     }
 };
 
@@ -38,14 +39,20 @@ TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
     EXPECT_TRUE(toolbar().isVisible());
     EXPECT_TRUE(toolbar().isEnabled());
     EXPECT_FALSE(form().isVisible());
-    EXPECT_TRUE(form().BrowseMode);
+    EXPECT_TRUE(state().browsing());
     EXPECT_FALSE(form().Timer1->isActive());
     EXPECT_EQ(toolbar().SlideSeconds, 3);
     EXPECT_EQ(toolbar().ComboBox2->currentText().toStdString(), "3秒間閣");
     EXPECT_EQ(toolbar().Label2->text().toStdString(), "1/3");
     EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "110%");
-    // Lumo's window starts just below the toolbar.
-    EXPECT_TRUE(ProcessEventsUntil([&] { return LumoTop() == toolbar().frameGeometry().height(); }));
+    // Lumo's window starts just below the toolbar's outer frame. Under a window manager the frame
+    // comes a moment after the toolbar shows, and lumo moves down to it.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] { return toolbar().frameGeometry().height() > toolbar().height(); }));
+    }
+    EXPECT_TRUE(
+        ProcessEventsUntil([&] { return LumoTop() == toolbar().frameGeometry().height(); }));
 
     // The toolbar steps and zooms through the main window, and both windows show the result.
     toolbar().SpeedButton7->click();
@@ -55,19 +62,19 @@ TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
     emit toolbar().ComboBox1->activated(19);
     EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "200%");
     EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "200%");
-    EXPECT_EQ(form().ZoomPercent, 200);
+    EXPECT_EQ(state().zoomPercent(), 200);
 
     toolbar().SpeedButton12->click();
     EXPECT_FALSE(toolbar().isVisible());
     EXPECT_TRUE(form().isVisible());
-    EXPECT_FALSE(form().BrowseMode);
+    EXPECT_FALSE(state().browsing());
     EXPECT_TRUE(form().Timer1->isActive());
     EXPECT_TRUE(ProcessEventsUntil([&] { return LumoTop() == 0; }));
 
-    // Back in the main window, its steps no longer touch the hidden toolbar.
+    // Back in the main window, the hidden toolbar still follows the one viewer state.
     form().SpeedButton4->click();
     EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "210%");
-    EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "200%");
+    EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "210%");
 
     EXPECT_EQ(MacrosUpToMarker(1), (Macros{OpenMacro("A.JPG"), "ZoomRate(110)", OpenMacro("B.JPG"),
                                            "ZoomRate(200)", "ZoomRate(210)"}));
@@ -81,8 +88,8 @@ TEST_F(BrowseModeTest, TheSlideShowStepsOnAtItsPaceAndRestsOnTheLastEntry) {
     toolbar().SlideMillisecondsPerSecond = 20;  // three "seconds" are 60 ms
 
     toolbar().CheckBox1->click();
-    EXPECT_EQ(form().ShownIndex, 0);  // the first step comes at once
-    EXPECT_TRUE(ProcessEventsUntil([&] { return form().ShownIndex == 3; }));
+    EXPECT_EQ(state().positionIndex(), 0);  // the first step comes at once
+    EXPECT_TRUE(ProcessEventsUntil([&] { return state().positionIndex() == 3; }));
     // Further ticks at the end change nothing.
     QTest::qWait(200);
     EXPECT_EQ(toolbar().Label2->text().toStdString(), "4/4");
@@ -90,7 +97,8 @@ TEST_F(BrowseModeTest, TheSlideShowStepsOnAtItsPaceAndRestsOnTheLastEntry) {
     toolbar().SpeedButton12->click();
     EXPECT_FALSE(toolbar().Timer1->isActive());
     EXPECT_TRUE(toolbar().CheckBox1->isChecked());
-    EXPECT_EQ(MacrosUpToMarker(1), (Macros{OpenMacro("A.JPG"), OpenMacro("B.JPG"), OpenMacro("D.JPG")}));
+    EXPECT_EQ(MacrosUpToMarker(1),
+              (Macros{OpenMacro("A.JPG"), OpenMacro("B.JPG"), OpenMacro("D.JPG")}));
 }
 
 }  // namespace

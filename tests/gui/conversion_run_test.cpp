@@ -15,6 +15,7 @@
 #include "forms/form1.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
+#include "jobs/job_runner.h"
 #include "platform/fault_injection.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
@@ -30,9 +31,8 @@ protected:
     ConversionRunTest()
         : source_(folder_.MakeFolder("card")),
           destination_(folder_.MakeFolder("out")),
-          run_(form_, boxes_,
-               {[this] { return source_; },
-                [this] { return destination_; },
+          run_(form_, jobs_, boxes_,
+               {[this] { return source_; }, [this] { return destination_; },
                 [this] { ++rereads_; }}) {
         form_.ComboBox1->setCurrentIndex(8);  // YYMMDD-###
     }
@@ -64,6 +64,7 @@ protected:
     TForm1 form_;
     RecordingMessageBoxes boxes_;
     int rereads_ = 0;
+    JobRunner jobs_{form_};
     ConversionRun run_;
 };
 
@@ -83,15 +84,10 @@ TEST_F(ConversionRunTest, SelectedFilesConvertWithTheLogInOrderAndTheClosingBox)
     EXPECT_EQ(test::FolderEntries(destination_), (Lines{"971123-001.j6i", "971123-003.j6i"}));
     EXPECT_EQ(rereads_, 0) << "sources kept, other folder: the list stays";
     EXPECT_TRUE(form_.Button2->isEnabled());
-    EXPECT_EQ(form_.LastExt, ".J6I");
 }
 
-TEST_F(ConversionRunTest, SelectAllThenClearAllConvertsNothingAndStillCloses) {
+TEST_F(ConversionRunTest, NothingSelectedConvertsNothingAndStillCloses) {
     AddFiles(2);
-    form_.Button3->click();
-    EXPECT_EQ(form_.FileListBox1->selectedItems().size(), 2);
-    form_.Button17->click();
-    EXPECT_TRUE(form_.FileListBox1->selectedItems().isEmpty());
 
     form_.CheckBox1->setChecked(true);
     form_.Button2->click();
@@ -104,7 +100,7 @@ TEST_F(ConversionRunTest, SelectAllThenClearAllConvertsNothingAndStillCloses) {
 TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
     AddFiles(6);
     form_.CheckBox1->setChecked(true);
-    form_.Button3->click();
+    form_.FileListBox1->selectAll();
     // The third file's copy waits until the dialog has been cancelled: the run is then slow
     // enough for the dialog to show, and the stop comes while that file is at hand.
     std::atomic<bool> cancelled{false};
@@ -120,7 +116,7 @@ TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
     form_.Button2->click();
     QProgressDialog* dialog = nullptr;
     ASSERT_TRUE(ProcessEventsUntil([&] {
-        dialog = form_.findChild<QProgressDialog*>(QStringLiteral("ConversionProgress"));
+        dialog = form_.findChild<QProgressDialog*>(QStringLiteral("JobProgress"));
         return dialog != nullptr && dialog->isVisible();
     }));
     EXPECT_TRUE(dialog->isModal());
@@ -137,7 +133,9 @@ TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
     cancelled = true;
     ASSERT_TRUE(RunEnds());
 
-    EXPECT_EQ(boxes_.texts, Lines{"変換終了しました."});
+    // The closing box and the log's last line say where the run stopped.
+    const std::string stopped = "変換を中止しました. 6 件中 3 件を処理しました.";
+    EXPECT_EQ(boxes_.texts, Lines{stopped});
     // Every file is whole: converted and its source gone, or untouched.
     EXPECT_EQ(test::FolderEntries(destination_),
               (Lines{"971123-001.j6i", "971123-002.j6i", "971123-003.j6i"}));
@@ -146,7 +144,10 @@ TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
     for (const std::string& name : test::FolderEntries(destination_)) {
         EXPECT_EQ(test::ReadFileBytes(destination_ + "/" + name), test::MakeJ6iBytes());
     }
-    EXPECT_EQ(LogLines().back(), "削除[" + source_ + "/P0000003.J6I]");
+    const Lines log = LogLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "削除[" + source_ + "/P0000003.J6I]");
+    EXPECT_EQ(log.back(), stopped);
     EXPECT_EQ(rereads_, 1);
 }
 

@@ -14,11 +14,13 @@
 #include <fstream>
 #include <memory>
 
-#include "forms/form1.h"
 #include "common/system_texts.h"
+#include "forms/form1.h"
 #include "gui/message_box_doubles.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
+#include "viewer/file_list_follower.h"
+#include "viewer/viewer_state.h"
 
 namespace kadoro {
 namespace {
@@ -70,6 +72,7 @@ private:
 class FolderPanelTest : public testing::Test {
 protected:
     void TearDown() override {
+        panel.reset();
         form.reset();
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     }
@@ -77,7 +80,8 @@ protected:
     // Builds the window with its panel; volumes mounted before this are in the drive boxes.
     void Open() {
         form = std::make_unique<TForm1>();
-        panel = new FolderPanel(*form, boxes);
+        panel = std::make_unique<FolderPanel>(*form, boxes);
+        FollowFileList(state, *panel);
     }
 
     // Opens the window with the source on source and the destination on destination.
@@ -110,7 +114,8 @@ protected:
     std::unique_ptr<SmallDisk> disk;
     RecordingMessageBoxes boxes;
     std::unique_ptr<TForm1> form;
-    FolderPanel* panel = nullptr;  // owned by form
+    std::unique_ptr<FolderPanel> panel;
+    ViewerState state;
 };
 
 TEST_F(FolderPanelTest, StartsWithBothPairsOnTheProcessFolder) {
@@ -166,7 +171,7 @@ TEST_P(EnterFolderTest, MovesBothPairsAndTheFileList) {
     MakeFiles(start, {"mid.jpg"});
     MakeFiles(temp.Join("a/sub"), {"low.jpg"});
     OpenOn(start, start);
-    form->ShownIndex = 0;
+    state.MoveTo(0);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
@@ -190,7 +195,7 @@ TEST_P(EnterFolderTest, MovesBothPairsAndTheFileList) {
         std::string(c.expected).empty() ? temp.path() : temp.Join(c.expected);
     EXPECT_EQ(panel->SourceFolder(), expected);
     EXPECT_EQ(panel->DestinationFolder(), expected);
-    EXPECT_EQ(form->ShownIndex, -1);
+    EXPECT_EQ(state.position(), ViewerState::Position::Restart);
     EXPECT_EQ(form->FileListBox1->count(), 1);
     EXPECT_TRUE(boxes.texts.empty());
 }
@@ -221,35 +226,36 @@ TEST_F(FolderPanelTest, MaskSwitchListsTheViewerKindsAndBack) {
     EXPECT_EQ(Texts(*form->FileListBox1), standard);
 
     form->FileListBox1->selectAll();
-    form->ShownIndex = 2;
+    state.MoveTo(2);
     form->CheckBox4->setChecked(true);
     EXPECT_EQ(Texts(*form->FileListBox1), (Names{"b.JPG", "c.J6I", "d.BMP", "e.gif", "f.TIF",
                                                  "g.MAG", "h.PIC", "i.Q0", "j.Q4", "k.CAM"}));
     EXPECT_TRUE(form->FileListBox1->selectedItems().isEmpty());
-    EXPECT_EQ(form->ShownIndex, -1);
+    EXPECT_EQ(state.position(), ViewerState::Position::Restart);
 
-    form->ShownIndex = 2;
+    state.MoveTo(2);
     form->CheckBox4->setChecked(false);
     EXPECT_EQ(Texts(*form->FileListBox1), standard);
-    EXPECT_EQ(form->ShownIndex, -1);
+    EXPECT_EQ(state.position(), ViewerState::Position::Restart);
     EXPECT_TRUE(boxes.texts.empty());
 }
 
-TEST_F(FolderPanelTest, ShownIndexIsResetByMovingTheCurrentFileNotBySelectingAll) {
+TEST_F(FolderPanelTest,
+       TheViewerPositionIsResetByMovingTheCurrentFileOrRefillingNotBySelectingAll) {
     MakeFiles(temp.path(), {"a.jpg", "b.jpg", "c.jpg"});
     OpenOn(temp.path(), temp.path());
     form->FileListBox1->setCurrentRow(0);
-    form->ShownIndex = 2;
+    state.MoveTo(2);
     form->FileListBox1->selectAll();
     form->FileListBox1->clearSelection();
-    EXPECT_EQ(form->ShownIndex, 2);
+    EXPECT_EQ(state.positionIndex(), 2);
     QTest::keyClick(form->FileListBox1, Qt::Key_Down);
     EXPECT_EQ(form->FileListBox1->currentRow(), 1);
-    EXPECT_EQ(form->ShownIndex, -1);
+    EXPECT_EQ(state.position(), ViewerState::Position::Unset);
 
-    form->ShownIndex = 2;
+    state.MoveTo(2);
     panel->RereadFileList();
-    EXPECT_EQ(form->ShownIndex, -1);
+    EXPECT_EQ(state.position(), ViewerState::Position::Restart);
 }
 
 TEST_F(FolderPanelTest, RereadListsNewFilesAndKeepsNothingSelected) {
@@ -350,13 +356,13 @@ TEST_F(FolderPanelTest, EnterInEdit1CreatesTheFolderAndNothingElseSeesTheKey) {
 TEST_F(FolderPanelTest, NewFolderWhileBothPairsShareTheFolderShowsInTheSourceList) {
     MakeFiles(temp.path(), {"a.jpg"});
     OpenOn(temp.path(), temp.path());
-    form->ShownIndex = 0;
+    state.MoveTo(0);
     CreateFolder("new");
     EXPECT_EQ(panel->DestinationFolder(), temp.Join("new"));
     EXPECT_EQ(panel->SourceFolder(), temp.path());
     EXPECT_EQ(SubFolderTexts(*form->DirectoryListBox2), Names{"new"});
     EXPECT_EQ(Texts(*form->FileListBox1), Names{"a.jpg"});
-    EXPECT_EQ(form->ShownIndex, -1);
+    EXPECT_EQ(state.position(), ViewerState::Position::Restart);
 }
 
 TEST_F(FolderPanelTest, SwapExchangesFoldersAndDrives) {
@@ -369,7 +375,7 @@ TEST_F(FolderPanelTest, SwapExchangesFoldersAndDrives) {
     const std::string diskRoot = temp.Join("disk");
     const std::string localRoot = panel->DestinationDrive();
     ASSERT_EQ(panel->SourceDrive(), diskRoot);
-    form->ShownIndex = 0;
+    state.MoveTo(0);
 
     form->Button16->click();
     EXPECT_EQ(panel->SourceFolder(), local);
@@ -378,7 +384,7 @@ TEST_F(FolderPanelTest, SwapExchangesFoldersAndDrives) {
     EXPECT_EQ(panel->DestinationDrive(), diskRoot);
     EXPECT_EQ(form->DriveComboBox1->currentText().toStdString(), diskRoot);
     EXPECT_EQ(Texts(*form->FileListBox1), Names{"local.jpg"});
-    EXPECT_EQ(form->ShownIndex, -1);
+    EXPECT_EQ(state.position(), ViewerState::Position::Restart);
     EXPECT_TRUE(boxes.texts.empty());
 }
 
@@ -439,11 +445,11 @@ TEST_F(FolderPanelTest, PickingTheCurrentDriveChangesNothing) {
     MakeFiles(temp.path(), {"a.jpg"});
     OpenOn(temp.path(), temp.path());
     form->FileListBox1->selectAll();
-    form->ShownIndex = 0;
+    state.MoveTo(0);
     EXPECT_TRUE(panel->SetSourceDrive(panel->SourceDrive()));
     EXPECT_EQ(panel->SourceFolder(), temp.path());
     EXPECT_EQ(form->FileListBox1->selectedItems().size(), 1);
-    EXPECT_EQ(form->ShownIndex, 0);
+    EXPECT_EQ(state.positionIndex(), 0);
 }
 
 struct InaccessibleCase {

@@ -1,6 +1,6 @@
-// The browse-mode toolbar: its controls at their places, its state after creation, and what each
-// control asks of the main window's viewer operations (recorded by a double here; the real viewer
-// drives it end to end elsewhere).
+// The browse-mode toolbar: its controls at their places, its state after creation, and which of
+// the main window's viewer actions each control triggers (recorded here; the real viewer drives
+// it end to end elsewhere).
 #include "forms/form2.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "forms/form1.h"
 #include "gui/gui_test.h"
 #include "gui/viewer_actions_double.h"
 
@@ -29,10 +30,13 @@ class Form2Test : public GuiTest {
 protected:
     void SetUp() override {
         form1_ = std::make_unique<TForm1>();
-        actions_ = std::make_unique<RecordingViewerActions>(*form1_);
-        form2_ = std::make_unique<TForm2>(*form1_, *actions_);
+        form2_ = std::make_unique<TForm2>(form1_->actions());
+        actions_ = std::make_unique<ActionRecorder>(form1_->actions(), *form2_);
+        // As while the viewer is linked, the only time the toolbar is shown.
+        form1_->actions().SetLinkedActionsEnabled(true);
     }
     void TearDown() override {
+        actions_.reset();
         form2_.reset();
         form1_.reset();
         GuiTest::TearDown();
@@ -44,14 +48,9 @@ protected:
         form2_->show();
     }
 
-    void FillFileList(int count) {
-        for (int i = 0; i < count; ++i)
-            form1_->FileListBox1->addItem(QStringLiteral("P%1.JPG").arg(i));
-    }
-
     std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<RecordingViewerActions> actions_;
     std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<ActionRecorder> actions_;
 };
 
 struct ControlCase {
@@ -131,40 +130,6 @@ TEST_F(Form2Test, IsCreatedAsAHiddenDisabledToolWindowAtTheTopLeftWithTheShowOff
     EXPECT_TRUE(actions_->calls.empty());
 }
 
-struct ShowCase {
-    const char* name;
-    int shownIndex;
-    int zoomItem;
-    int zoomPercent;
-    const char* position;
-    const char* zoomText;
-};
-
-void PrintTo(const ShowCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class Form2ShowTest : public Form2Test, public testing::WithParamInterface<ShowCase> {};
-
-TEST_P(Form2ShowTest, ShowingTakesThePositionAndZoomOfTheMainWindow) {
-    const ShowCase& c = GetParam();
-    FillFileList(3);
-    form1_->ShownIndex = c.shownIndex;
-    form1_->ComboBox2->setCurrentIndex(c.zoomItem);
-    form1_->ZoomPercent = c.zoomPercent;
-    EnterBrowseMode();
-    EXPECT_EQ(form2_->Label2->text().toStdString(), c.position);
-    EXPECT_EQ(form2_->ComboBox1->currentIndex(), c.zoomItem);
-    EXPECT_EQ(form2_->ComboBox1->currentText().toStdString(), c.zoomText);
-    EXPECT_TRUE(actions_->calls.empty()) << "setting the zoom combo is no zoom choice";
-}
-
-INSTANTIATE_TEST_SUITE_P(Form2OnShow, Form2ShowTest,
-                         testing::Values(ShowCase{"Unset", -1, 9, 100, "0/3", "100%"},
-                                         ShowCase{"SecondFileAt150", 1, 14, 150, "2/3", "150%"},
-                                         ShowCase{"RateBetweenItems", 2, 19, 205, "3/3", "205%"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 struct ButtonCase {
     const char* name;
     QToolButton* TForm2::*button;
@@ -177,7 +142,7 @@ void PrintTo(const ButtonCase& c, std::ostream* out) {
 
 class Form2ButtonTest : public Form2Test, public testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(Form2ButtonTest, ClickCallsTheMainWindowsOperation) {
+TEST_P(Form2ButtonTest, ClickTriggersTheMainWindowsAction) {
     EnterBrowseMode();
     (form2_.get()->*GetParam().button)->click();
     EXPECT_EQ(actions_->calls, Texts{GetParam().call});
@@ -185,45 +150,16 @@ TEST_P(Form2ButtonTest, ClickCallsTheMainWindowsOperation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, Form2ButtonTest,
-    testing::Values(ButtonCase{"ZoomOut", &TForm2::SpeedButton1, "ZoomOut"},
-                    ButtonCase{"ZoomActual", &TForm2::SpeedButton2, "ZoomActual"},
-                    ButtonCase{"ZoomIn", &TForm2::SpeedButton3, "ZoomIn"},
-                    ButtonCase{"RotateLeft", &TForm2::SpeedButton4, "RotateLeft"},
-                    ButtonCase{"RotateRight", &TForm2::SpeedButton5, "RotateRight"},
-                    ButtonCase{"Previous", &TForm2::SpeedButton6, "StepPrevious"},
-                    ButtonCase{"Next", &TForm2::SpeedButton7, "StepNext"}),
+    testing::Values(ButtonCase{"ZoomOut", &TForm2::SpeedButton1, "zoomOut"},
+                    ButtonCase{"ZoomActual", &TForm2::SpeedButton2, "actualSize"},
+                    ButtonCase{"ZoomIn", &TForm2::SpeedButton3, "zoomIn"},
+                    ButtonCase{"RotateLeft", &TForm2::SpeedButton4, "rotateLeft"},
+                    ButtonCase{"RotateRight", &TForm2::SpeedButton5, "rotateRight"},
+                    ButtonCase{"First", &TForm2::SpeedButton8, "first"},
+                    ButtonCase{"Previous", &TForm2::SpeedButton6, "previous"},
+                    ButtonCase{"Next", &TForm2::SpeedButton7, "next"},
+                    ButtonCase{"Last", &TForm2::SpeedButton9, "last"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-struct JumpCase {
-    const char* name;
-    QToolButton* TForm2::*button;
-    int files;
-    int shownIndexAtStep;
-};
-
-void PrintTo(const JumpCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class Form2JumpTest : public Form2Test, public testing::WithParamInterface<JumpCase> {};
-
-TEST_P(Form2JumpTest, SetsThePositionThenStepsNext) {
-    const JumpCase& c = GetParam();
-    FillFileList(c.files);
-    form1_->ShownIndex = 1;
-    EnterBrowseMode();
-    (form2_.get()->*c.button)->click();
-    EXPECT_EQ(actions_->calls, Texts{"StepNext"});
-    EXPECT_EQ(actions_->shownIndexAtStep, std::vector<int>{c.shownIndexAtStep});
-}
-
-INSTANTIATE_TEST_SUITE_P(FirstAndLast, Form2JumpTest,
-                         testing::Values(JumpCase{"First", &TForm2::SpeedButton8, 3, -2},
-                                         JumpCase{"LastOfFive", &TForm2::SpeedButton9, 5, 3},
-                                         JumpCase{"LastOfTwo", &TForm2::SpeedButton9, 2, 0},
-                                         JumpCase{"LastOfOne", &TForm2::SpeedButton9, 1, -2},
-                                         JumpCase{"LastOfNone", &TForm2::SpeedButton9, 0, -2}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form2Test, AZoomChosenInTheComboZoomsByItsItem) {
     EnterBrowseMode();
@@ -231,17 +167,16 @@ TEST_F(Form2Test, AZoomChosenInTheComboZoomsByItsItem) {
     form2_->ComboBox1->lineEdit()->clear();
     QTest::keyClicks(form2_->ComboBox1->lineEdit(), QStringLiteral("200%"));
     QTest::keyClick(form2_->ComboBox1->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(actions_->calls, (Texts{"ZoomFromToolbar(10)", "ZoomFromToolbar(19)"}));
+    EXPECT_EQ(actions_->calls, (Texts{"zoomChosen(10)", "zoomChosen(19)"}));
     EXPECT_EQ(form2_->ComboBox1->count(), 22) << "a typed rate is no new item";
 }
 
 TEST_F(Form2Test, SlideShowStepsAtOnceThenOnEveryTickUntilUnticked) {
-    FillFileList(5);
     form2_->SlideMillisecondsPerSecond = 1;
     EnterBrowseMode();
 
     form2_->CheckBox1->click();
-    EXPECT_EQ(actions_->calls, Texts{"StepNext"}) << "the first step comes at once";
+    EXPECT_EQ(actions_->calls, Texts{"next"}) << "the first step comes at once";
     EXPECT_TRUE(form2_->Timer1->isActive());
     EXPECT_EQ(form2_->Timer1->interval(), 3);
     ASSERT_TRUE(ProcessEventsUntil([this] { return actions_->calls.size() >= 3; }));
@@ -251,7 +186,7 @@ TEST_F(Form2Test, SlideShowStepsAtOnceThenOnEveryTickUntilUnticked) {
     const std::size_t steps = actions_->calls.size();
     QApplication::processEvents();
     EXPECT_EQ(actions_->calls.size(), steps);
-    EXPECT_EQ(actions_->calls, Texts(steps, "StepNext"));
+    EXPECT_EQ(actions_->calls, Texts(steps, "next"));
 }
 
 TEST_F(Form2Test, AnIntervalChosenDuringTheShowAppliesFromTheNextTickingOn) {
@@ -276,7 +211,7 @@ TEST_F(Form2Test, AnIntervalChosenDuringTheShowAppliesFromTheNextTickingOn) {
     form2_->CheckBox1->click();
     form2_->CheckBox1->click();
     EXPECT_FALSE(form2_->Timer1->isActive());
-    EXPECT_EQ(actions_->calls, Texts(3, "StepNext"));
+    EXPECT_EQ(actions_->calls, Texts(3, "next"));
 }
 
 struct CloseCase {
@@ -296,7 +231,7 @@ TEST_P(Form2CloseTest, EndsBrowseModeStopsTheShowAndLeavesTheBoxTicked) {
     form2_->CheckBox1->click();
 
     GetParam().close(*form2_);
-    EXPECT_EQ(actions_->calls, (Texts{"StepNext", "EndBrowseMode"}));
+    EXPECT_EQ(actions_->calls, (Texts{"next", "closing"}));
     EXPECT_FALSE(form2_->isVisible());
     EXPECT_FALSE(form2_->Timer1->isActive());
     EXPECT_TRUE(form2_->CheckBox1->isChecked());

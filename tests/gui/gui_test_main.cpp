@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "forms/fonts.h"
 #include "app/kadoro_application.h"
+#include "forms/fonts.h"
 #include "gui/message_box_doubles.h"
 
 int main(int argc, char** argv) {

@@ -8,13 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "channel/local_viewer_channel.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/temp_folder.h"
-#include "channel/local_viewer_channel.h"
-#include "viewer/sleeper.h"
 
 namespace kadoro {
 namespace {
@@ -38,16 +37,18 @@ protected:
     std::string photos_ = folder_.MakeFolder("photos");
     std::string settings_ = folder_.Join("config/kadoro/KADORO.INI");
     RecordingMessageBoxes boxes_;
+
     // These tests never start the viewer.
-    LocalViewerChannel viewer_;
-    ThreadSleeper sleeper_;
+    static std::unique_ptr<ViewerChannel> Viewer() {
+        return std::make_unique<LocalViewerChannel>();
+    }
 };
 
 TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem) {
     WriteSettings("[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
                   "\ndir_to=" + photos_ + "\nformat=5\n");
     {
-        MainWindow window(boxes_, settings_, viewer_, sleeper_);
+        MainWindow window(boxes_, settings_, Viewer());
         EXPECT_TRUE(window.form().CheckBox5->isChecked());
         EXPECT_EQ(window.folders().SourceFolder(), cards_);
         EXPECT_EQ(window.folders().DestinationFolder(), photos_);
@@ -65,7 +66,7 @@ TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem
 
 TEST_F(MainWindowTest, TheCloseBoxWritesNothing) {
     {
-        MainWindow window(boxes_, settings_, viewer_, sleeper_);
+        MainWindow window(boxes_, settings_, Viewer());
         window.form().CheckBox5->setChecked(true);
         window.form().show();
         window.form().close();
@@ -76,7 +77,7 @@ TEST_F(MainWindowTest, TheCloseBoxWritesNothing) {
 TEST_F(MainWindowTest, ARunConvertsTheSelectedFilesOfThePanelsFoldersAndRereadsTheList) {
     test::WriteJ6iFile(cards_ + "/P0000001.J6I");
     test::WriteJ6iFile(cards_ + "/P0000002.J6I");
-    MainWindow window(boxes_, settings_, viewer_, sleeper_);
+    MainWindow window(boxes_, settings_, Viewer());
     ASSERT_TRUE(window.folders().SetSourceFolder(cards_));
     ASSERT_TRUE(window.folders().SetDestinationFolder(photos_));
     TForm1& form = window.form();

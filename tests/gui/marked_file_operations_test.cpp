@@ -1,23 +1,25 @@
 // Mark, copy, move and delete of the marked files from the real main window, on real files: the
 // log lines, the closing boxes, the list re-read, and sources that are kept whenever their copy
 // is not safely in place.
-#include "viewer/marked_file_operations.h"
+#include "jobs/marked_file_operations.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "app/main_window.h"
+#include "channel/local_viewer_channel.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
 #include "platform/fault_injection.h"
 #include "support/fixture_files.h"
 #include "support/temp_folder.h"
-#include "channel/local_viewer_channel.h"
-#include "viewer/sleeper.h"
 
 namespace kadoro {
 namespace {
@@ -47,7 +49,9 @@ protected:
             test::WriteFileBytes(Source(name), ContentOf(name));
             test::SetLastWriteTime(Source(name), kShotTime);
         }
-        window_ = std::make_unique<MainWindow>(boxes_, settings_, viewer_, sleeper_);
+        // The operations work without the viewer; these tests never start it.
+        window_ =
+            std::make_unique<MainWindow>(boxes_, settings_, std::make_unique<LocalViewerChannel>());
         ASSERT_TRUE(window_->folders().SetSourceFolder(cards_));
         ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
         ASSERT_EQ(ListTexts(), names);
@@ -99,9 +103,6 @@ protected:
     std::string photos_ = folder_.MakeFolder("photos");
     std::string settings_ = folder_.Join("config/KADORO.INI");
     RecordingMessageBoxes boxes_;
-    // The operations work without the viewer; these tests never start it.
-    LocalViewerChannel viewer_;
-    ThreadSleeper sleeper_;
     std::unique_ptr<MainWindow> window_;
 };
 
@@ -144,7 +145,8 @@ TEST_F(MarkedFileOperationsTest, MoveCopiesWithTheTimeDeletesTheSourceAndRereads
     EXPECT_EQ(test::FolderEntries(cards_), (Lines{"P0000002.JPG", "P0000003.JPG"}));
     EXPECT_EQ(ListTexts(), (Lines{"P0000002.JPG", "P0000003.JPG"}));
     EXPECT_TRUE(MarkedRows().empty());
-    EXPECT_EQ(Form().ShownIndex, -1);
+    EXPECT_EQ(window_->viewerState().position(), ViewerState::Position::Restart)
+        << "the list was re-read";
 }
 
 // A move whose source must stay: its copy did not get safely into place, or it cannot be deleted.
@@ -306,6 +308,43 @@ INSTANTIATE_TEST_SUITE_P(
                     NothingMarkedCase{"Delete", &TForm1::SpeedButton14, "削除終了しました."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MarkedFileOperationsTest, TheCloseBoxDuringACopyStopsItAfterTheFileAtHandAndKeepsTheLog) {
+    Open({"P0000001.JPG", "P0000002.JPG", "P0000003.JPG", "P0000004.JPG"});
+    Form().FileListBox1->selectAll();
+    // The second file's copy waits until the close box has been used: the stop comes while that
+    // file is at hand.
+    std::atomic<bool> secondAtHand{false};
+    std::atomic<bool> closed{false};
+    const ScopedFaultInjection faults({.afterCopyPiece =
+                                           [&](const std::string& path) {
+                                               if (!path.ends_with("P0000002.JPG")) return;
+                                               secondAtHand = true;
+                                               for (int i = 0; i < 1000 && !closed; ++i)
+                                                   std::this_thread::sleep_for(
+                                                       std::chrono::milliseconds(10));
+                                           },
+                                       .flushError = {}});
+    Form().show();
+    Form().SpeedButton12->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return secondAtHand.load(); }));
+    Form().close();
+    closed = true;
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !boxes_.texts.empty(); }));
+
+    const std::string stopped = "コピーを中止しました. 4 件中 2 件を処理しました.";
+    EXPECT_EQ(boxes_.texts, Lines{stopped});
+    EXPECT_TRUE(Form().isVisible()) << "the window stays, with the log";
+    EXPECT_EQ(LogLines(),
+              (Lines{Source("P0000001.JPG"), "→ " + Target("P0000001.JPG"), " ",
+                     Source("P0000002.JPG"), "→ " + Target("P0000002.JPG"), " ", stopped}));
+    EXPECT_EQ(test::FolderEntries(photos_), (Lines{"P0000001.JPG", "P0000002.JPG"}));
+    EXPECT_EQ(test::ReadFileBytes(Target("P0000002.JPG")), ContentOf("P0000002.JPG"));
+
+    // With no job left, the close box closes.
+    Form().close();
+    EXPECT_FALSE(Form().isVisible());
+}
+
 struct MarkCase {
     const char* name;
     int files;
@@ -319,7 +358,32 @@ void PrintTo(const MarkCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class MarkTest : public MarkedFileOperationsTest, public testing::WithParamInterface<MarkCase> {};
+class MarkTest : public MarkedFileOperationsTest, public testing::WithParamInterface<MarkCase> {
+protected:
+    // The position as the cases write it: -1 unset, -2 restart, else the entry.
+    void SetPosition(int code) {
+        ViewerState& state = window_->viewerState();
+        if (code == -1) {
+            state.Unset();
+        } else if (code == -2) {
+            state.Restart();
+        } else {
+            state.MoveTo(code);
+        }
+    }
+    int PositionCode() {
+        const ViewerState& state = window_->viewerState();
+        switch (state.position()) {
+            case ViewerState::Position::Unset:
+                return -1;
+            case ViewerState::Position::Restart:
+                return -2;
+            case ViewerState::Position::OnEntry:
+                break;
+        }
+        return state.positionIndex();
+    }
+};
 
 TEST_P(MarkTest, FlipsTheShownEntryAndASecondClickFlipsItBack) {
     const MarkCase& c = GetParam();
@@ -327,8 +391,8 @@ TEST_P(MarkTest, FlipsTheShownEntryAndASecondClickFlipsItBack) {
     Open(Lines(names.begin(), names.begin() + c.files));
     Mark(c.marked);
     Form().FileListBox1->setCurrentRow(c.currentRow, QItemSelectionModel::NoUpdate);
-    Form().ShownIndex = c.shownIndex;        // after the current row: moving it unsets the position
-    Form().SpeedButton11->setEnabled(true);  // as while the viewer is linked
+    SetPosition(c.shownIndex);  // after the current row: moving it unsets the position
+    Form().actions().mark->setEnabled(true);  // as while the viewer is linked
 
     std::set<int> flippedOnce = c.marked;
     if (c.flipped >= 0 && !flippedOnce.erase(c.flipped)) flippedOnce.insert(c.flipped);
@@ -336,7 +400,7 @@ TEST_P(MarkTest, FlipsTheShownEntryAndASecondClickFlipsItBack) {
     EXPECT_EQ(MarkedRows(), flippedOnce);
     Form().SpeedButton11->click();
     EXPECT_EQ(MarkedRows(), c.marked);
-    EXPECT_EQ(Form().ShownIndex, c.shownIndex);
+    EXPECT_EQ(PositionCode(), c.shownIndex);
     EXPECT_TRUE(boxes_.texts.empty());
 }
 

@@ -1,6 +1,7 @@
-// The settings file on real files: what a save writes, what a load restores, and the messages
-// for folders that are gone or a file that cannot be written.
-#include "app/settings_file.h"
+// The settings in the window, on real folders: what a save of the window's state writes, what a
+// restore sets in the panel and the controls, and the messages for folders that are gone or a
+// file that cannot be written.
+#include "app/settings_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/settings_print.h"
 #include "gui/message_box_doubles.h"
 #include "platform/folder_listing.h"
 #include "support/fixture_files.h"
@@ -21,13 +23,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Two folder pairs on real folders; every folder here lies on the volume "/".
+// Two folder pairs on real folders. Any drive can be picked; every pair starts on the volume "/".
 class FolderPairs : public SettingsPanel {
 public:
     explicit FolderPairs(const std::string& start) : folders_{start, start} {}
-    std::string Drive(PanelSide) const override { return "/"; }
+    std::string Drive(PanelSide side) const override { return drives_[Index(side)]; }
     std::string Folder(PanelSide side) const override { return folders_[Index(side)]; }
-    void PickDrive(PanelSide, const std::string&) override {}
+    void PickDrive(PanelSide side, const std::string& root) override {
+        drives_[Index(side)] = root;
+    }
     bool EnterFolder(PanelSide side, const std::string& folder) override {
         if (!IsExistingFolder(folder)) return false;
         folders_[Index(side)] = folder;
@@ -36,6 +40,7 @@ public:
 
 private:
     static int Index(PanelSide side) { return side == PanelSide::Source ? 0 : 1; }
+    std::string drives_[2] = {"/", "/"};
     std::string folders_[2];
 };
 
@@ -45,18 +50,22 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-class SettingsFileTest : public testing::Test {
+void AddSchemes(QComboBox& box) {
+    for (int scheme = 0; scheme < 11; ++scheme)
+        box.addItem(QString::number(scheme));
+}
+
+class SettingsRestoreTest : public testing::Test {
 protected:
-    SettingsFileTest() {
-        for (int scheme = 0; scheme < 11; ++scheme)
-            scheme_.addItem(QString::number(scheme));
+    SettingsRestoreTest() { AddSchemes(scheme_); }
+    void Restore(const Settings& settings) {
+        RestoreSettings(settings, panel_, saveState_, scheme_, boxes_, nullptr);
     }
-    void Write(const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
-        std::ofstream(path_) << text;
+    bool Save() {
+        return SaveSettings(path_,
+                            CurrentSettings(panel_, saveState_.isChecked(), scheme_.currentIndex()),
+                            boxes_, nullptr);
     }
-    void Load() { LoadSettings(path_, panel_, saveState_, scheme_, boxes_, nullptr); }
-    bool Save() { return SaveSettings(path_, panel_, saveState_, scheme_, boxes_, nullptr); }
 
     test::TempFolder folder_;
     std::string start_ = folder_.MakeFolder("start");
@@ -69,20 +78,18 @@ protected:
     RecordingMessageBoxes boxes_;
 };
 
-TEST_F(SettingsFileTest, NoFileRestoresNothingAndSaysNothing) {
-    Load();
-    EXPECT_FALSE(saveState_.isChecked());
-    EXPECT_EQ(panel_.Folder(PanelSide::Source), start_);
-    EXPECT_EQ(scheme_.currentIndex(), 0);
-    EXPECT_TRUE(boxes_.texts.empty());
-    EXPECT_FALSE(std::filesystem::exists(path_));
-}
-
-TEST_F(SettingsFileTest, ASavedStateComesBackAtTheNextStart) {
+TEST_F(SettingsRestoreTest, ASavedStateComesBackAtTheNextStart) {
     saveState_.setChecked(true);
     panel_.EnterFolder(PanelSide::Source, cards_);
     panel_.EnterFolder(PanelSide::Destination, photos_);
     scheme_.setCurrentIndex(7);
+    const Settings current{.saveState = true,
+                           .sourceDrive = "/",
+                           .sourceFolder = cards_,
+                           .destinationDrive = "/",
+                           .destinationFolder = photos_,
+                           .scheme = 7};
+    EXPECT_EQ(CurrentSettings(panel_, true, 7), current);
     ASSERT_TRUE(Save());
     EXPECT_EQ(ReadText(path_), "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" +
                                    cards_ + "\ndir_to=" + photos_ + "\nformat=7\n");
@@ -90,9 +97,10 @@ TEST_F(SettingsFileTest, ASavedStateComesBackAtTheNextStart) {
     FolderPairs next(start_);
     QCheckBox saveState;
     QComboBox scheme;
-    for (int i = 0; i < 11; ++i)
-        scheme.addItem(QString::number(i));
-    LoadSettings(path_, next, saveState, scheme, boxes_, nullptr);
+    AddSchemes(scheme);
+    const std::optional<Settings> saved = ReadSettings(path_);
+    ASSERT_EQ(saved, current);
+    RestoreSettings(*saved, next, saveState, scheme, boxes_, nullptr);
     EXPECT_TRUE(saveState.isChecked());
     EXPECT_EQ(next.Folder(PanelSide::Source), cards_);
     EXPECT_EQ(next.Folder(PanelSide::Destination), photos_);
@@ -100,69 +108,74 @@ TEST_F(SettingsFileTest, ASavedStateComesBackAtTheNextStart) {
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
-TEST_F(SettingsFileTest, AnUncheckedExitWritesOnlySaveIniAndKeepsTheRest) {
-    Write("[other]\nkey=value\n\n[Kadoro for Windows]\nformat=3\nextra=kept\n");
-    ASSERT_TRUE(Save());
-    const std::string saved = ReadText(path_);
-    EXPECT_EQ(saved,
-              "[other]\nkey=value\n\n\n[Kadoro for Windows]\nformat=3\nextra=kept\nsave_ini=0\n");
-    ASSERT_TRUE(Save());
-    EXPECT_EQ(ReadText(path_), saved) << "a second save changes nothing";
-    Load();
+TEST_F(SettingsRestoreTest, AnUncheckedStateRestoresOnlyTheSwitch) {
+    saveState_.setChecked(true);
+    scheme_.setCurrentIndex(3);
+    Restore({.saveState = false,
+             .sourceDrive = "/media/card",
+             .sourceFolder = cards_,
+             .destinationDrive = "/media/card",
+             .destinationFolder = photos_,
+             .scheme = 5});
     EXPECT_FALSE(saveState_.isChecked());
-    EXPECT_EQ(scheme_.currentIndex(), 0) << "save_ini 0 restores nothing";
+    EXPECT_EQ(CurrentSettings(panel_, false, scheme_.currentIndex()),
+              (Settings{.saveState = false,
+                        .sourceDrive = "/",
+                        .sourceFolder = start_,
+                        .destinationDrive = "/",
+                        .destinationFolder = start_,
+                        .scheme = 3}))
+        << "drives, folders and scheme as they were";
+    EXPECT_TRUE(boxes_.texts.empty());
 }
 
-struct LoadCase {
-    const char* name;
-    const char* keys;  // of the section, after the drive and folder keys
-    bool checked;
-    int scheme;
-    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class SettingsLoadTest : public SettingsFileTest, public testing::WithParamInterface<LoadCase> {};
-
-TEST_P(SettingsLoadTest, SaveIniAndFormatAreReadAsTheyAlwaysWere) {
-    Write(std::string("[kadoro FOR windows]\ndrv_from=/\ndrv_to=/\ndir_from=") + cards_ +
-          "\ndir_to=" + photos_ + "\n" + GetParam().keys);
-    Load();
-    EXPECT_EQ(saveState_.isChecked(), GetParam().checked);
-    EXPECT_EQ(scheme_.currentIndex(), GetParam().scheme);
-    EXPECT_EQ(panel_.Folder(PanelSide::Source), GetParam().checked ? cards_ : start_);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SettingsLoadTest,
-    testing::Values(LoadCase{"NoSaveIni", "format=5\n", false, 0},
-                    LoadCase{"SaveIniOne", "save_ini=1\nformat=5\n", true, 5},
-                    LoadCase{"SaveIniTwo", "save_ini=2\n", true, 0},
-                    LoadCase{"SaveIniHex", "save_ini=0x1\nformat=$A\n", true, 10},
-                    LoadCase{"SaveIniWord", "save_ini=yes\nformat=5\n", false, 0},
-                    LoadCase{"FormatUnreadable", "save_ini=1\nformat=five\n", true, 0},
-                    LoadCase{"FormatOutOfRange", "save_ini=1\nformat=0x20\n", true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SettingsFileTest, NoDriveKeyMeansNothingWasSaved) {
-    Write("[Kadoro for Windows]\nsave_ini=1\nformat=4\n");
-    Load();
-    EXPECT_FALSE(saveState_.isChecked());
-    EXPECT_EQ(scheme_.currentIndex(), 0);
-}
-
-TEST_F(SettingsFileTest, FoldersThatAreGoneGetTheirMessageAndTheirFallback) {
+TEST_F(SettingsRestoreTest, FoldersThatAreGoneGetTheirMessageAndTheirFallback) {
     const std::string gone = folder_.Join("gone");
-    Write("[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + gone +
-          "\ndir_to=" + gone + "2\n");
     panel_.EnterFolder(PanelSide::Destination, photos_);
-    Load();
+    Restore({.saveState = true,
+             .sourceDrive = "/",
+             .sourceFolder = gone,
+             .destinationDrive = "/",
+             .destinationFolder = gone + "2",
+             .scheme = 0});
     EXPECT_EQ(boxes_.texts, (Lines{"画像ﾌｫﾙﾀﾞ [" + gone + "] が見つかりません!",
                                    "保存ﾌｫﾙﾀﾞ [" + gone + "2] が見つかりません!"}));
     EXPECT_EQ(panel_.Folder(PanelSide::Source), start_) << "back where it started";
     EXPECT_EQ(panel_.Folder(PanelSide::Destination), start_) << "the source folder, not its own";
 }
 
-TEST_F(SettingsFileTest, AFileThatCannotBeWrittenSaysSoAndStaysAsItWas) {
+TEST_F(SettingsRestoreTest, TheDrivesOfAPairThatIsGoneFallBackWithItsFolder) {
+    panel_.PickDrive(PanelSide::Destination, "/mnt/other");
+    Restore({.saveState = true,
+             .sourceDrive = "/media/card",
+             .sourceFolder = folder_.Join("gone"),
+             .destinationDrive = "/media/disk",
+             .destinationFolder = folder_.Join("gone2"),
+             .scheme = 0});
+    EXPECT_EQ(boxes_.texts, (Lines{"画像ﾌｫﾙﾀﾞ [" + folder_.Join("gone") + "] が見つかりません!",
+                                   "保存ﾌｫﾙﾀﾞ [" + folder_.Join("gone2") + "] が見つかりません!"}));
+    EXPECT_EQ(panel_.Drive(PanelSide::Source), "/") << "the drive it started on";
+    EXPECT_EQ(panel_.Drive(PanelSide::Destination), "/") << "the source's drive, not its own";
+}
+
+TEST_F(SettingsRestoreTest, ADestinationWithoutADriveTakesTheSourceDriveAsRestored) {
+    Restore({.saveState = true,
+             .sourceDrive = "/media/card",
+             .sourceFolder = cards_,
+             .destinationDrive = std::nullopt,
+             .destinationFolder = photos_,
+             .scheme = 9});
+    EXPECT_EQ(CurrentSettings(panel_, saveState_.isChecked(), scheme_.currentIndex()),
+              (Settings{.saveState = true,
+                        .sourceDrive = "/media/card",
+                        .sourceFolder = cards_,
+                        .destinationDrive = "/media/card",
+                        .destinationFolder = photos_,
+                        .scheme = 9}));
+    EXPECT_TRUE(boxes_.texts.empty());
+}
+
+TEST_F(SettingsRestoreTest, AFileThatCannotBeWrittenSaysSoAndStaysAsItWas) {
     std::filesystem::create_directories(path_);  // a folder where the file should be
     saveState_.setChecked(true);
     EXPECT_FALSE(Save());
@@ -170,34 +183,6 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenSaysSoAndStaysAsItWas) {
     EXPECT_TRUE(std::filesystem::is_directory(path_));
     EXPECT_EQ(test::FolderEntries(std::filesystem::path(path_).parent_path()), Lines{"KADORO.INI"})
         << "no temporary left behind";
-}
-
-TEST(SettingsIntegerTest, DecimalAndTheTwoHexadecimalForms) {
-    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-        {"7", 7},
-        {"-3", -3},
-        {"0x1F", 31},
-        {"0X1f", 31},
-        {"$a", 10},
-        {"", std::nullopt},
-        {"yes", std::nullopt},
-        {"1 ", std::nullopt},
-        {"0x", std::nullopt},
-        {"99999999999", std::nullopt}};
-    for (const auto& [text, value] : cases) {
-        EXPECT_EQ(ReadSettingsInteger(text), value) << "'" << text << "'";
-    }
-}
-
-TEST(SettingsPathTest, FollowsXdgConfigHome) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string before = saved ? saved : "";
-    setenv("XDG_CONFIG_HOME", "/somewhere", 1);
-    EXPECT_EQ(SettingsFilePath(), "/somewhere/kadoro/KADORO.INI");
-    if (saved)
-        setenv("XDG_CONFIG_HOME", before.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -1,39 +1,32 @@
-// A ViewerActions for the toolbar's tests: records each call, and the main window's ShownIndex at
-// each step, since the toolbar sets it before it steps.
+// Records which viewer actions were triggered and what the toolbar asked for, for the toolbar's
+// tests.
 #pragma once
+
+#include <QAction>
 
 #include <string>
 #include <vector>
 
-#include "forms/form1.h"
-#include "forms/viewer_actions.h"
+#include "forms/form2.h"
+#include "forms/viewer_action_set.h"
 
 namespace kadoro {
 
-class RecordingViewerActions : public ViewerActions {
+class ActionRecorder {
 public:
-    explicit RecordingViewerActions(const TForm1& form) : form_(form) {}
-
-    void StepNext() override {
-        calls.push_back("StepNext");
-        shownIndexAtStep.push_back(form_.ShownIndex);
+    ActionRecorder(ViewerActionSet& actions, TForm2& toolbar) {
+        for (QAction* action : actions.findChildren<QAction*>()) {
+            QObject::connect(action, &QAction::triggered, [this, action] {
+                calls.push_back(action->objectName().toStdString());
+            });
+        }
+        QObject::connect(&toolbar, &TForm2::zoomChosen, [this](int item) {
+            calls.push_back("zoomChosen(" + std::to_string(item) + ")");
+        });
+        QObject::connect(&toolbar, &TForm2::closing, [this] { calls.push_back("closing"); });
     }
-    void StepPrevious() override { calls.push_back("StepPrevious"); }
-    void ZoomOut() override { calls.push_back("ZoomOut"); }
-    void ZoomActual() override { calls.push_back("ZoomActual"); }
-    void ZoomIn() override { calls.push_back("ZoomIn"); }
-    void ZoomFromToolbar(int itemIndex) override {
-        calls.push_back("ZoomFromToolbar(" + std::to_string(itemIndex) + ")");
-    }
-    void RotateLeft() override { calls.push_back("RotateLeft"); }
-    void RotateRight() override { calls.push_back("RotateRight"); }
-    void EndBrowseMode() override { calls.push_back("EndBrowseMode"); }
 
     std::vector<std::string> calls;
-    std::vector<int> shownIndexAtStep;
-
-private:
-    const TForm1& form_;
 };
 
 }  // namespace kadoro

@@ -8,20 +8,23 @@
 
 #include <filesystem>
 
+#include <signal.h>
+
+#include "forms/form2.h"
 #include "gui/viewer_window_test.h"
 #include "support/j6i_fixture.h"
 
 namespace kadoro {
 namespace {
 
-using namespace std::chrono_literals;
 using Macros = std::vector<QByteArray>;
 
 const QByteArray kPlaceWindow = "SetWindowPos(0,0,0,500,300,0)";
 
 std::vector<std::string> ListedNames(const QListWidget& list) {
     std::vector<std::string> names;
-    for (int row = 0; row < list.count(); ++row) names.push_back(list.item(row)->text().toStdString());
+    for (int row = 0; row < list.count(); ++row)
+        names.push_back(list.item(row)->text().toStdString());
     return names;
 }
 
@@ -40,7 +43,15 @@ bool ViewerControlsEnabled(TForm1& form, bool enabled) {
     return true;
 }
 
-class ViewerLinkTest : public ViewerWindowTest {};
+class ViewerLinkTest : public ViewerWindowTest {
+protected:
+    // One tick of the window watch, and whatever it asks of lumo done.
+    void WatchOnce() {
+        window_->viewerLink().WatchViewerWindow();
+        ASSERT_TRUE(WaitForViewerRequests());  // the watch's question answered
+        ASSERT_TRUE(WaitForViewerRequests());  // and the move it may have asked for done
+    }
+};
 
 TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
     OpenWindowOn({"A.JPG", "B.J6I", "C.REL", "D.BMP"});
@@ -49,17 +60,16 @@ TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
     Link();
 
     EXPECT_EQ(MacrosUpToMarker(0), Macros{kPlaceWindow});
-    EXPECT_EQ(sleeper_.pauses, (std::vector<std::chrono::milliseconds>{500ms, 500ms}));
     ASSERT_EQ(sandbox_.Pids().size(), 1u);
     EXPECT_FALSE(form().SpeedButton16->isEnabled());
     EXPECT_TRUE(form().SpeedButton17->isEnabled());
     EXPECT_TRUE(ViewerControlsEnabled(form(), true));
     EXPECT_EQ(form().Label2->text().toStdString(), "0/3");
     EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "100%");
-    EXPECT_EQ(form().ZoomPercent, 100);
+    EXPECT_EQ(state().zoomPercent(), 100);
     EXPECT_TRUE(form().Timer1->isActive());
     // The lower right corner of the desktop, 20 pixels above its bottom, 480 pixels high.
-    const WindowRect desktop = channel_->DesktopRect();
+    const WindowRect desktop = probe_.DesktopRect();
     const QRect outer = form().frameGeometry();
     EXPECT_EQ(outer.height(), 480);
     EXPECT_EQ(outer.left() + outer.width(), desktop.right);
@@ -67,13 +77,15 @@ TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
 
     // The viewer's own file mask, then quitting brings the default one back.
     form().CheckBox4->setChecked(true);
-    EXPECT_EQ(ListedNames(*form().FileListBox1), (std::vector<std::string>{"A.JPG", "B.J6I", "D.BMP"}));
+    EXPECT_EQ(ListedNames(*form().FileListBox1),
+              (std::vector<std::string>{"A.JPG", "B.J6I", "D.BMP"}));
     const qint64 lumo = sandbox_.Pids().front();
     form().SpeedButton17->click();
     EXPECT_TRUE(ProcessEventsUntil([&] { return !test::LumoRunning(lumo); }));
-    EXPECT_FALSE(channel_->LinkOpen());
+    EXPECT_FALSE(state().linked());
     EXPECT_FALSE(form().CheckBox4->isChecked());
-    EXPECT_EQ(ListedNames(*form().FileListBox1), (std::vector<std::string>{"A.JPG", "B.J6I", "C.REL"}));
+    EXPECT_EQ(ListedNames(*form().FileListBox1),
+              (std::vector<std::string>{"A.JPG", "B.J6I", "C.REL"}));
     EXPECT_TRUE(ViewerControlsEnabled(form(), false));
     EXPECT_TRUE(form().SpeedButton16->isEnabled());
     EXPECT_FALSE(form().SpeedButton17->isEnabled());
@@ -82,11 +94,11 @@ TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
 }
 
 TEST_F(ViewerLinkTest, AViewerThatCannotBeStartedGivesTheMessageAndLeavesTheWindowUnlinked) {
-    channel_ = std::make_unique<LocalViewerChannel>(QString::fromStdString(source_.Join("no-lumo")));
+    viewerProgram_ = QString::fromStdString(source_.Join("no-lumo"));
     OpenWindowOn({"A.JPG", "B.JPG"});
     form().show();
     const int height = form().frameGeometry().height();
-    form().SpeedButton16->click();
+    ASSERT_TRUE(ClickLinkAndWaitForTheAttempt());
 
     EXPECT_EQ(boxes_.texts, std::vector<std::string>{"LUMOとの通信に失敗しました！"});
     EXPECT_TRUE(form().SpeedButton16->isEnabled());
@@ -97,7 +109,7 @@ TEST_F(ViewerLinkTest, AViewerThatCannotBeStartedGivesTheMessageAndLeavesTheWind
     EXPECT_TRUE(form().Timer1->isActive());
     const QRect outer = form().frameGeometry();
     EXPECT_EQ(outer.height(), height);
-    EXPECT_EQ(outer.top() + outer.height(), channel_->DesktopRect().bottom - 20);
+    EXPECT_EQ(outer.top() + outer.height(), probe_.DesktopRect().bottom - 20);
 }
 
 TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
@@ -113,20 +125,19 @@ TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
     const QPoint entry = list.visualItemRect(list.item(1)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, entry);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, entry);
-    EXPECT_EQ(form().ShownIndex, 1);
+    EXPECT_EQ(state().positionIndex(), 1);
     EXPECT_FALSE(form().ListBox1->count() == 0);
-    EXPECT_EQ(sleeper_.pauses.size(), 3u);
 
     // Enter opens too, without the placement; an index file goes to lumo as it is.
     list.setCurrentRow(2);
     QTest::keyClick(&list, Qt::Key_Return);
-    EXPECT_EQ(form().ShownIndex, 2);
+    EXPECT_EQ(state().positionIndex(), 2);
 
     // A file whose report fails is not sent and leaves the position alone.
     list.setCurrentRow(3);
-    form().ShownIndex = 2;
+    state().MoveTo(2);
     QTest::keyClick(&list, Qt::Key_Return);
-    EXPECT_EQ(form().ShownIndex, 2);
+    EXPECT_EQ(state().positionIndex(), 2);
 
     // With the current entry deselected, nothing happens at all, not even a report.
     list.item(3)->setSelected(false);
@@ -144,8 +155,8 @@ TEST_F(ViewerLinkTest, OpeningWhileUnlinkedWritesTheReportOnly) {
     QTest::keyClick(form().FileListBox1, Qt::Key_Return);
 
     EXPECT_GT(form().ListBox1->count(), 0);
-    EXPECT_EQ(form().ShownIndex, -1);
-    EXPECT_FALSE(channel_->LinkOpen());
+    EXPECT_EQ(state().position(), ViewerState::Position::Unset);
+    EXPECT_FALSE(state().linked());
     EXPECT_TRUE(sandbox_.Pids().empty());
 }
 
@@ -153,31 +164,65 @@ TEST_F(ViewerLinkTest, TheWindowWatchKeepsLumoClearOfTheMainWindowExceptInBrowse
     OpenWindowOn({"A.JPG"});
     form().show();
     Link();
-    const std::optional<ViewerWindow> lumo = channel_->FindWindow();
+    const std::optional<ViewerWindow> lumo = probe_.FindWindow();
     ASSERT_TRUE(lumo);
     const QRect outer = form().frameGeometry();
     const int mainBottom = outer.top() + outer.height();
-    const auto rectOfLumo = [&] { return channel_->GetWindowRect(*lumo).value_or(WindowRect{}); };
+    const auto rectOfLumo = [&] { return probe_.GetWindowRect(*lumo).value_or(WindowRect{}); };
 
     // Ending 30 pixels above the main window's bottom edge is still clear.
-    channel_->MoveWindow(*lumo, 10, 20, 300, mainBottom - 50);
+    probe_.MoveWindow(*lumo, 10, 20, 300, mainBottom - 50);
     ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().bottom == mainBottom - 30; }));
-    window_->viewerLink().Timer1OnTime();
+    WatchOnce();
     EXPECT_EQ(rectOfLumo().top, 20);
 
     // One pixel further down and the next tick moves it to the top left corner, cut short.
-    channel_->MoveWindow(*lumo, 10, 20, 300, mainBottom - 49);
+    probe_.MoveWindow(*lumo, 10, 20, 300, mainBottom - 49);
     ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().bottom == mainBottom - 29; }));
-    form().BrowseMode = true;
-    window_->viewerLink().Timer1OnTime();
+    state().SetBrowsing(true);
+    WatchOnce();
     EXPECT_EQ(rectOfLumo().top, 20);
-    form().BrowseMode = false;
-    window_->viewerLink().Timer1OnTime();
+    state().SetBrowsing(false);
+    WatchOnce();
     ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == 0; }));
     const WindowRect moved = rectOfLumo();
     EXPECT_EQ(moved.left, 0);
     EXPECT_EQ(moved.right, 310);
     EXPECT_EQ(moved.bottom, mainBottom - 50);
+}
+
+TEST_F(ViewerLinkTest, WithTheViewerStoppedEveryControlStillAnswers) {
+    OpenWindowOn({"A.JPG", "B.JPG", "C.JPG"});
+    form().show();
+    Link();
+    const qint64 lumo = sandbox_.Pids().front();
+    form().FileListBox1->setCurrentRow(0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(lumo), SIGSTOP), 0);
+
+    // A question lumo cannot answer while it is stopped: until it is answered, every request
+    // after it waits too, and none of the clicks below may wait for them.
+    bool answered = false;
+    window_->viewer().Ask<bool>(
+        &form(), [](ViewerChannel& channel) { return channel.FindWindow().has_value(); },
+        [&answered](bool) { answered = true; });
+
+    form().SpeedButton9->click();
+    EXPECT_EQ(form().Label2->text().toStdString(), "1/3");
+    form().SpeedButton4->click();
+    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "110%");
+    window_->viewerLink().WatchViewerWindow();
+    form().SpeedButton15->click();
+    EXPECT_TRUE(window_->browseMode().toolbar().isVisible());
+    window_->browseMode().toolbar().SpeedButton12->click();
+    EXPECT_TRUE(form().isVisible());
+    form().SpeedButton17->click();
+    EXPECT_TRUE(form().SpeedButton16->isEnabled());
+    EXPECT_FALSE(state().linked());
+    EXPECT_FALSE(answered) << "a click waited for the stopped viewer";
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(lumo), SIGCONT), 0);
+    EXPECT_TRUE(ProcessEventsUntil([&answered] { return answered; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !test::LumoRunning(lumo); }));
 }
 
 struct ExitCase {
@@ -201,7 +246,7 @@ TEST_P(ViewerExitTest, LeavingWithTheLinkUpClosesLumo) {
         form().close();
     }
     EXPECT_FALSE(form().isVisible());
-    EXPECT_FALSE(channel_->LinkOpen());
+    EXPECT_FALSE(state().linked());
     EXPECT_TRUE(ProcessEventsUntil([&] { return !test::LumoRunning(lumo); }));
     EXPECT_EQ(std::filesystem::exists(config_.Join("KADORO.INI")), GetParam().settingsWritten);
     EXPECT_EQ(form().SpeedButton16->isEnabled(), GetParam().startButtonEnabledAfter);

@@ -1,6 +1,6 @@
 // The fixture of the window tests that drive the real lumo: the main window over a source folder
-// of small files, a channel to the lumo built with the tests, pauses that take no time, and a
-// sandbox that keeps each test's lumo to itself.
+// of small files, a channel to the lumo built with the tests, short pauses, and a sandbox that
+// keeps each test's lumo to itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,22 +13,14 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "channel/local_viewer_channel.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
 #include "support/fixture_files.h"
 #include "support/temp_folder.h"
 #include "support/viewer_sandbox.h"
-#include "channel/local_viewer_channel.h"
-#include "viewer/sleeper.h"
 
 namespace kadoro {
-
-// Records the pauses instead of taking them.
-class RecordingSleeper : public Sleeper {
-public:
-    void Sleep(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
-    std::vector<std::chrono::milliseconds> pauses;
-};
 
 class ViewerWindowTest : public GuiTest {
 protected:
@@ -40,23 +32,46 @@ protected:
 
     // Writes the files (a few bytes each) into the source folder and opens the window on it.
     void OpenWindowOn(const std::vector<std::string>& names) {
-        for (const std::string& name : names) test::WriteFileBytes(source_.Join(name), {'x'});
+        for (const std::string& name : names)
+            test::WriteFileBytes(source_.Join(name), {'x'});
         OpenWindow();
     }
     void OpenWindow() {
-        window_ = std::make_unique<MainWindow>(boxes_, config_.Join("KADORO.INI"), *channel_,
-                                               sleeper_);
+        window_ = std::make_unique<MainWindow>(boxes_, config_.Join("KADORO.INI"),
+                                               std::make_unique<LocalViewerChannel>(viewerProgram_),
+                                               kTestPause);
         ASSERT_TRUE(window_->folders().SetSourceFolder(source_.path()));
         ASSERT_TRUE(window_->folders().SetDestinationFolder(destination_.path()));
     }
 
     TForm1& form() { return window_->form(); }
 
-    // Starts lumo and links to it, as the user does.
+    ViewerState& state() { return window_->viewerState(); }
+
+    // Starts lumo and links to it, as the user does, and waits until the link is up.
     void Link() {
         form().SpeedButton16->click();
-        ASSERT_TRUE(channel_->LinkOpen());
+        ASSERT_TRUE(ProcessEventsUntil([this] { return state().linked(); }));
         ASSERT_TRUE(WaitForMacros(1));
+    }
+
+    // Clicks the link button and lets the window's events run until the attempt has ended.
+    bool ClickLinkAndWaitForTheAttempt() {
+        bool ended = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            &window_->viewerLink(), &ViewerLink::linkAttemptEnded, [&ended] { ended = true; });
+        form().SpeedButton16->click();
+        const bool result = ProcessEventsUntil([&ended] { return ended; });
+        QObject::disconnect(connection);
+        return result;
+    }
+
+    // Lets the window's events run until every request given to the viewer so far is done.
+    bool WaitForViewerRequests() {
+        bool done = false;
+        window_->viewer().Ask<bool>(
+            &form(), [](ViewerChannel&) { return true; }, [&done](bool) { done = true; });
+        return ProcessEventsUntil([&done] { return done; });
     }
 
     // Lets lumo's trace catch up until it holds at least count macros.
@@ -71,7 +86,7 @@ protected:
     }
     // Sends a marker macro and waits until lumo has it: every macro sent before has arrived.
     std::vector<QByteArray> MacrosUpToMarker(std::size_t skip) {
-        channel_->Execute("Marker()");
+        window_->viewer().Post([](ViewerChannel& channel) { channel.Execute("Marker()"); });
         ProcessEventsUntil([&] {
             const std::vector<QByteArray> all = sandbox_.Macros();
             return !all.empty() && all.back() == "Marker()";
@@ -89,11 +104,14 @@ protected:
     test::TempFolder source_;
     test::TempFolder destination_;
     test::TempFolder config_;
+    // Long enough for lumo to act on a request before the next looks at its window.
+    static constexpr std::chrono::milliseconds kTestPause{50};
+
     RecordingMessageBoxes boxes_;
-    RecordingSleeper sleeper_;
-    std::unique_ptr<LocalViewerChannel> channel_ =
-        std::make_unique<LocalViewerChannel>(test::LumoProgram());
+    QString viewerProgram_ = test::LumoProgram();
     std::unique_ptr<MainWindow> window_;
+    // A channel of the test's own, to look at lumo's window as the user would see it.
+    LocalViewerChannel probe_{test::LumoProgram()};
 };
 
 }  // namespace kadoro

@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 
 #include <cstdio>
 
+#include "common/version_option.h"
 #include "lumo_server.h"
 #include "lumo_window.h"
 #include "trace_writer.h"
@@ -21,12 +23,15 @@ bool HasArgument(const QStringList& arguments, const char* wanted) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that it needs no display.
+    if (kadoro::AsksForVersion(argc, argv)) return kadoro::PrintVersion("lumo");
     // The process id goes first, so that whoever started lumo can end it whatever happens next.
     const kadoro::lumo::TraceWriter trace = kadoro::lumo::TraceWriter::FromEnvironment();
     trace.Write("pid", QByteArray::number(static_cast<qint64>(::getpid())));
     QApplication application(argc, argv);
     // The X window class (WM_CLASS) is "lumo", "LUMO": the class part comes from here.
     QApplication::setApplicationName(QStringLiteral("LUMO"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumo.svg")));
 
     const QStringList arguments = QApplication::arguments().mid(1);
     kadoro::lumo::LumoWindow window(trace);

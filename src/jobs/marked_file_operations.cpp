@@ -1,19 +1,22 @@
 // Mark, copy, move and delete of the marked files, with the core's file operations.
-#include "viewer/marked_file_operations.h"
+#include "jobs/marked_file_operations.h"
 
 #include <QFile>
-#include <QMetaObject>
 
+#include <algorithm>
+
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include "forms/form1.h"
-#include "forms/message_boxes.h"
-#include "forms/operation_controls.h"
-#include "forms/queued_log_sink.h"
 #include "common/format_text.h"
 #include "common/system_texts.h"
 #include "folders/file_list_items.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
+#include "forms/queued_log_sink.h"
+#include "jobs/job_runner.h"
+#include "jobs/job_texts.h"
 #include "platform/file_operations.h"
 #include "platform/path_text.h"
 
@@ -57,65 +60,51 @@ void MoveOne(const TransferEntry& entry, LogSink& log) {
     }
 }
 
-// Runs on the worker thread; a stop request ends the walk between two files.
-void WalkTransfer(const std::vector<TransferEntry>& entries, bool move, LogSink& log,
-                  std::stop_token stop) {
+// Runs on the job's thread; a stop request ends the walk between two files. Returns the number
+// of marked files done.
+std::size_t WalkTransfer(const std::vector<TransferEntry>& entries, std::size_t markedCount,
+                         bool move, LogSink& log, JobProgress& progress, std::stop_token stop) {
+    std::size_t done = 0;
     for (const TransferEntry& entry : entries) {
-        if (stop.stop_requested()) return;
+        if (stop.stop_requested()) break;
         if (entry.marked) {
+            progress.FileStarted(done + 1, markedCount);
             if (move) {
                 MoveOne(entry, log);
             } else {
                 CopyOne(entry, log);
             }
+            ++done;
         }
         log.ScrollToEnd();
     }
+    return done;
 }
 
 }  // namespace
 
-MarkedFileOperations::MarkedFileOperations(TForm1& form, MessageBoxes& boxes, PanelFolders folders)
-    : form_(form),
-      boxes_(boxes),
-      folders_(std::move(folders)),
-      log_(std::make_unique<QueuedLogSink>(*form.ListBox1)) {
-    connect(form_.SpeedButton11, &QToolButton::clicked, this,
-            &MarkedFileOperations::SpeedButton11Click);
-    connect(form_.SpeedButton12, &QToolButton::clicked, this,
-            &MarkedFileOperations::SpeedButton12Click);
-    connect(form_.SpeedButton13, &QToolButton::clicked, this,
-            &MarkedFileOperations::SpeedButton13Click);
-    connect(form_.SpeedButton14, &QToolButton::clicked, this,
-            &MarkedFileOperations::SpeedButton14Click);
+MarkedFileOperations::MarkedFileOperations(TForm1& form, JobRunner& jobs, MessageBoxes& boxes,
+                                           PanelFolders folders)
+    : form_(form), jobs_(jobs), boxes_(boxes), folders_(std::move(folders)) {
+    connect(form.actions().copyMarked, &QAction::triggered, this,
+            &MarkedFileOperations::CopyMarked);
+    connect(form.actions().moveMarked, &QAction::triggered, this,
+            &MarkedFileOperations::MoveMarked);
+    connect(form.actions().deleteMarked, &QAction::triggered, this,
+            &MarkedFileOperations::DeleteMarked);
 }
 
-MarkedFileOperations::~MarkedFileOperations() {
-    if (worker_.joinable()) {
-        stop_.request_stop();
-        worker_.join();
-    }
-}
-
-void MarkedFileOperations::SpeedButton11Click() {
-    QListWidget& list = *form_.FileListBox1;
-    const int row = form_.ShownIndex == TForm1::kShownIndexUnset ? list.currentRow() : form_.ShownIndex;
-    if (row < 0 || row >= list.count()) return;
-    QListWidgetItem* item = list.item(row);
-    item->setSelected(!item->isSelected());
-}
-
-void MarkedFileOperations::SpeedButton12Click() {
+void MarkedFileOperations::CopyMarked() {
     StartTransfer(Transfer::Copy);
 }
 
-void MarkedFileOperations::SpeedButton13Click() {
+void MarkedFileOperations::MoveMarked() {
     StartTransfer(Transfer::Move);
 }
 
 void MarkedFileOperations::StartTransfer(Transfer transfer) {
-    if (Running()) return;
-    // The worker sees the list as it is now; the controls that could change it are disabled
+    if (jobs_.Running()) return;
+    // The job sees the list as it is now; the controls that could change it are disabled
     // until the walk ends.
     const std::string source = folders_.source();
     const std::string destination = folders_.destination();
@@ -132,32 +121,36 @@ void MarkedFileOperations::StartTransfer(Transfer transfer) {
         entry.targetShown = Shown(entry.target);
     }
 
-    log_->Clear();
-    stop_ = std::stop_source();
-    SetOperationControlsEnabled(form_, false);
-    worker_ = std::thread([this, transfer, entries = std::move(entries), stop = stop_.get_token()] {
-        WalkTransfer(entries, transfer == Transfer::Move, *log_, stop);
-        QMetaObject::invokeMethod(
-            this, [this, transfer] { FinishTransfer(transfer); }, Qt::QueuedConnection);
-    });
+    const auto markedCount = static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(), [](const TransferEntry& entry) { return entry.marked; }));
+
+    jobs_.log().Clear();
+    const bool move = transfer == Transfer::Move;
+    auto done = std::make_shared<std::size_t>(0);
+    jobs_.Start(
+        markedCount,
+        [entries = std::move(entries), markedCount, move, done](LogSink& log, JobProgress& progress,
+                                                                std::stop_token stop) {
+            *done = WalkTransfer(entries, markedCount, move, log, progress, stop);
+        },
+        [this, move, markedCount, done] {
+            if (move && folders_.rereadFileList) folders_.rereadFileList();
+            std::string closing = move ? texts::kMoveFinished : texts::kCopyFinished;
+            if (*done < markedCount) {
+                closing = FormatText(move ? texts::kMoveStopped : texts::kCopyStopped, markedCount,
+                                     *done);
+                jobs_.log().AppendLine(closing);
+                jobs_.log().ScrollToEnd();
+                jobs_.log().ShowPending();
+            }
+            boxes_.Inform(&form_, QString::fromStdString(closing));
+        });
 }
 
-void MarkedFileOperations::FinishTransfer(Transfer transfer) {
-    worker_.join();
-    log_->ShowPending();
-    SetOperationControlsEnabled(form_, true);
-    if (transfer == Transfer::Move) {
-        if (folders_.rereadFileList) folders_.rereadFileList();
-        boxes_.Inform(&form_, QString::fromUtf8(texts::kMoveFinished));
-    } else {
-        boxes_.Inform(&form_, QString::fromUtf8(texts::kCopyFinished));
-    }
-}
-
-void MarkedFileOperations::SpeedButton14Click() {
-    if (Running()) return;
+void MarkedFileOperations::DeleteMarked() {
+    if (jobs_.Running()) return;
     const std::string source = folders_.source();
-    log_->Clear();
+    jobs_.log().Clear();
     bool deleteAll = false;
     const QListWidget& list = *form_.FileListBox1;
     // The count is read again for every entry.
@@ -167,7 +160,7 @@ void MarkedFileOperations::SpeedButton14Click() {
             const std::string shown = Shown(path);
             bool remove = true;
             if (!deleteAll) {
-                log_->ShowPending();  // the lines so far are in view while the question waits
+                jobs_.log().ShowPending();  // the lines so far are in view while the question waits
                 const QString question =
                     QString::fromStdString(FormatText(texts::kMarkedDeleteQuestion, shown.c_str()));
                 const MessageBoxes::DeleteAnswer answer = boxes_.AskDelete(&form_, question);
@@ -176,15 +169,15 @@ void MarkedFileOperations::SpeedButton14Click() {
                 remove = answer != MessageBoxes::DeleteAnswer::No;
             }
             if (remove) {
-                log_->AppendLine(FormatText(texts::kMarkedDeleting, shown.c_str()));
+                jobs_.log().AppendLine(FormatText(texts::kMarkedDeleting, shown.c_str()));
                 if (DeleteFileChecked(path) != DeleteOutcome::Deleted) {
-                    log_->AppendLine(texts::kMarkedDeleteFailed);
+                    jobs_.log().AppendLine(texts::kMarkedDeleteFailed);
                 }
             }
         }
-        log_->ScrollToEnd();
+        jobs_.log().ScrollToEnd();
     }
-    log_->ShowPending();
+    jobs_.log().ShowPending();
     if (folders_.rereadFileList) folders_.rereadFileList();
     boxes_.Inform(&form_, QString::fromUtf8(texts::kDeleteFinished));
 }

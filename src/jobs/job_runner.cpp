@@ -1,0 +1,92 @@
+// A background job's thread, progress dialog and ending.
+#include "jobs/job_runner.h"
+
+#include <QMetaObject>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include "forms/form1.h"
+#include "forms/operation_controls.h"
+#include "forms/queued_log_sink.h"
+
+namespace kadoro {
+
+class JobRunner::ProgressRelay : public JobProgress {
+public:
+    explicit ProgressRelay(JobRunner& runner) : runner_(runner) {}
+
+    void FileStarted(std::size_t number, std::size_t count) override {
+        count_ = count;
+        number_ = number;
+        if (posted_.exchange(true)) return;
+        QMetaObject::invokeMethod(
+            &runner_,
+            [this] {
+                QTimer::singleShot(100, &runner_, [this] {
+                    posted_ = false;
+                    runner_.ShowProgress(number_, count_);
+                });
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    JobRunner& runner_;
+    std::atomic<std::size_t> number_{0};
+    std::atomic<std::size_t> count_{0};
+    std::atomic<bool> posted_{false};
+};
+
+JobRunner::JobRunner(TForm1& form)
+    : form_(form),
+      log_(std::make_unique<QueuedLogSink>(*form.ListBox1)),
+      progress_(std::make_unique<ProgressRelay>(*this)) {}
+
+JobRunner::~JobRunner() {
+    if (worker_.joinable()) {
+        stop_.request_stop();
+        worker_.join();
+    }
+}
+
+void JobRunner::Start(std::size_t fileCount, Work work, std::function<void()> finished) {
+    if (Running()) return;
+    finished_ = std::move(finished);
+    stop_ = std::stop_source();
+    SetOperationControlsEnabled(form_, false);
+    dialog_ = new QProgressDialog(QString(), QString::fromUtf8("ｷｬﾝｾﾙ"), 0,
+                                  static_cast<int>(fileCount), &form_);
+    dialog_->setObjectName(QStringLiteral("JobProgress"));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    // Shown only when the job takes longer than this.
+    dialog_->setMinimumDuration(500);
+    dialog_->setValue(0);
+    connect(dialog_, &QProgressDialog::canceled, this, &JobRunner::RequestStop);
+
+    worker_ = std::thread([this, work = std::move(work), stop = stop_.get_token()] {
+        work(*log_, *progress_, stop);
+        QMetaObject::invokeMethod(this, &JobRunner::Finish, Qt::QueuedConnection);
+    });
+}
+
+void JobRunner::RequestStop() {
+    stop_.request_stop();
+}
+
+void JobRunner::ShowProgress(std::size_t number, std::size_t count) {
+    if (!dialog_) return;
+    dialog_->setLabelText(QStringLiteral("%1 / %2").arg(number).arg(count));
+    dialog_->setValue(static_cast<int>(number) - 1);
+}
+
+void JobRunner::Finish() {
+    worker_.join();
+    log_->ShowPending();
+    delete dialog_;
+    SetOperationControlsEnabled(form_, true);
+    if (std::function<void()> finished = std::move(finished_)) finished();
+}
+
+}  // namespace kadoro

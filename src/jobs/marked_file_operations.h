@@ -1,0 +1,44 @@
+// The operations on the marked files of the source list: copy, move and delete.
+#pragma once
+
+#include <QObject>
+
+#include "forms/panel_folders.h"
+
+namespace kadoro {
+
+class JobRunner;
+class MessageBoxes;
+class TForm1;
+
+// A mark is the selection of an entry of FileListBox1, the same selection a conversion run uses.
+// Copy and move are jobs of the window's job runner: off the window's thread, with its progress
+// dialog and cancel. Delete asks before each file and so stays on the window's thread. Copies never
+// replace a file, and a moved source goes only once its copy is on disk and only if it is still the
+// file that was copied.
+class MarkedFileOperations : public QObject {
+    Q_OBJECT
+
+public:
+    // Connects the form's copy, move and delete actions.
+    MarkedFileOperations(TForm1& form, JobRunner& jobs, MessageBoxes& boxes, PanelFolders folders);
+
+    // Copies the marked files to the destination folder; the marks stay.
+    void CopyMarked();
+    // Moves them there, then lists the source folder again.
+    void MoveMarked();
+    // Deletes them, asking first for each until told "all", then lists the source folder again.
+    void DeleteMarked();
+
+private:
+    enum class Transfer { Copy, Move };
+
+    void StartTransfer(Transfer transfer);
+
+    TForm1& form_;
+    JobRunner& jobs_;
+    MessageBoxes& boxes_;
+    PanelFolders folders_;
+};
+
+}  // namespace kadoro
