@@ -14,7 +14,8 @@ target_include_directories(kadoro_dde_viewer_channel PUBLIC ${CMAKE_CURRENT_SOUR
 target_link_libraries(kadoro_dde_viewer_channel PUBLIC user32 PRIVATE kadoro_warnings)
 add_dependencies(kadoro_dde_viewer_channel kadoro_layers)
 
-# The stand-in viewer that the channel's tests talk to. A window program: no console of its own.
+# The stand-in viewer that the channel's tests talk to. A window program, as the viewer is: no
+# console of its own, and WaitForInputIdle waits for its message loop (for a console program it
+# returns at once).
 add_executable(lumo-dde WIN32 ${CMAKE_SOURCE_DIR}/tools/lumo-dde/main.cpp)
-target_link_options(lumo-dde PRIVATE -mconsole)
 target_link_libraries(lumo-dde PRIVATE user32 kadoro_warnings)

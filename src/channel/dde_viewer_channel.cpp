@@ -5,6 +5,7 @@
 // The DDE management library, after the types it builds on.
 #include <ddeml.h>
 
+#include <thread>
 #include <vector>
 
 // windows.h makes FindWindow a macro for FindWindowA or FindWindowW; here it is the channel's.
@@ -16,6 +17,7 @@ namespace {
 constexpr char kService[] = "LUMO";
 constexpr char kTopic[] = "System";
 constexpr char kWindowClass[] = "LUMO";
+constexpr std::chrono::milliseconds kConnectRetryPause{20};
 
 // The client takes no part in anything but its own transactions.
 HDDEDATA CALLBACK IgnoreTransactions(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
@@ -24,6 +26,10 @@ HDDEDATA CALLBACK IgnoreTransactions(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULON
 
 HWND AsWindow(ViewerWindow window) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.id));
+}
+
+DWORD Milliseconds(std::chrono::milliseconds duration) {
+    return static_cast<DWORD>(duration.count());
 }
 
 std::wstring WideFromUtf8(const std::string& text) {
@@ -58,25 +64,30 @@ std::string DefaultDdeViewerProgram() {
     return utf8;
 }
 
-DdeViewerChannel::DdeViewerChannel(std::string viewerProgram, unsigned readyMilliseconds)
-    : viewerProgram_(std::move(viewerProgram)), readyMilliseconds_(readyMilliseconds) {
-    // An ANSI instance: the macro bytes reach an ANSI server as they are, with no conversion
-    // between code pages on the way.
-    DWORD instance = 0;
-    if (::DdeInitializeA(&instance, &IgnoreTransactions, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
-        return;
-    }
-    instance_ = instance;
-    service_ = ::DdeCreateStringHandleA(instance, kService, CP_WINANSI);
-    topic_ = ::DdeCreateStringHandleA(instance, kTopic, CP_WINANSI);
-}
+DdeViewerChannel::DdeViewerChannel(std::string viewerProgram, DdeTimeouts timeouts)
+    : viewerProgram_(std::move(viewerProgram)), timeouts_(timeouts) {}
 
 DdeViewerChannel::~DdeViewerChannel() {
     CloseLink();
+    if (startedViewer_) ::CloseHandle(startedViewer_);
     if (instance_ == 0) return;
     if (service_) ::DdeFreeStringHandle(instance_, static_cast<HSZ>(service_));
     if (topic_) ::DdeFreeStringHandle(instance_, static_cast<HSZ>(topic_));
     ::DdeUninitialize(instance_);
+}
+
+bool DdeViewerChannel::Initialize() {
+    if (instance_ != 0) return service_ && topic_;
+    // An ANSI instance: the macro bytes reach an ANSI server as they are, with no conversion
+    // between code pages on the way.
+    DWORD instance = 0;
+    if (::DdeInitializeA(&instance, &IgnoreTransactions, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+        return false;
+    }
+    instance_ = instance;
+    service_ = ::DdeCreateStringHandleA(instance, kService, CP_WINANSI);
+    topic_ = ::DdeCreateStringHandleA(instance, kTopic, CP_WINANSI);
+    return service_ && topic_;
 }
 
 bool DdeViewerChannel::StartViewer(ViewerShow show) {
@@ -90,22 +101,36 @@ bool DdeViewerChannel::StartViewer(ViewerShow show) {
                           &startup, &process)) {
         return false;
     }
-    // A program just started serves DDE once its message loop runs.
-    ::WaitForInputIdle(process.hProcess, readyMilliseconds_);
     ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    if (startedViewer_) ::CloseHandle(startedViewer_);
+    startedViewer_ = process.hProcess;
+    // A window program takes input once its message loop runs; by then it serves DDE.
+    ::WaitForInputIdle(process.hProcess, Milliseconds(timeouts_.connect));
     return true;
 }
 
-bool DdeViewerChannel::Connect() {
-    if (instance_ == 0 || !service_ || !topic_) return false;
+bool DdeViewerChannel::StartedViewerRunning() const {
+    return startedViewer_ && ::WaitForSingleObject(startedViewer_, 0) == WAIT_TIMEOUT;
+}
+
+bool DdeViewerChannel::TryConnect() {
     conversation_ =
         ::DdeConnect(instance_, static_cast<HSZ>(service_), static_cast<HSZ>(topic_), nullptr);
     return conversation_ != nullptr;
 }
 
+bool DdeViewerChannel::Connect() {
+    if (!Initialize()) return false;
+    const auto end = std::chrono::steady_clock::now() + timeouts_.connect;
+    while (!TryConnect()) {
+        if (!StartedViewerRunning() || std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(kConnectRetryPause);
+    }
+    return true;
+}
+
 bool DdeViewerChannel::OpenLink() {
-    if (LinkOpen()) return true;
+    CloseLink();
     if (Connect()) return true;
     return StartViewer(ViewerShow::MinimizedNoActivate) && Connect();
 }
@@ -118,10 +143,11 @@ void DdeViewerChannel::Execute(const std::string& macro) {
     if (!LinkOpen()) return;
     std::vector<BYTE> text(macro.begin(), macro.end());
     text.push_back(0);
-    DWORD transaction = 0;
+    // A synchronous transaction: the library runs the conversation's messages until the viewer
+    // has taken the macro or the time is up, so no message loop of the caller's is needed.
     ::DdeClientTransaction(text.data(), static_cast<DWORD>(text.size()),
                            static_cast<HCONV>(conversation_), nullptr, CF_TEXT, XTYP_EXECUTE,
-                           TIMEOUT_ASYNC, &transaction);
+                           Milliseconds(timeouts_.reply), nullptr);
 }
 
 void DdeViewerChannel::CloseLink() {

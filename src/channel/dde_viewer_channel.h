@@ -2,6 +2,7 @@
 // "System"), its window found by its class "LUMO". Free of Qt.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -12,15 +13,23 @@ namespace kadoro {
 // LUMO.EXE beside this program's executable.
 std::string DefaultDdeViewerProgram();
 
-// DDE conversations belong to the thread that opened them: construct and use the channel on one
-// thread, which runs a message loop (a window's thread does). Macros are sent without waiting
-// for their reply, and go out as that loop runs.
+struct DdeTimeouts {
+    // How long one connect keeps trying while a viewer this channel started is still running (a
+    // fresh viewer needs a moment before it serves DDE); otherwise a connect is a single try.
+    std::chrono::milliseconds connect{3000};
+    // How long a macro waits for the viewer to take it.
+    std::chrono::milliseconds reply{1000};
+};
+
+// DDE conversations belong to the thread that holds them: the channel's DDE instance is made on
+// the thread that first opens the link, and every later call and the destructor must come on
+// that thread (the window's viewer worker does so). That thread needs no message loop of its
+// own: each DDE call runs the conversation's messages while it waits.
 class DdeViewerChannel : public ViewerChannel {
 public:
-    // viewerProgram is started with the argument "/DDE". readyMilliseconds bounds the wait for a
-    // viewer this channel started to take input before its link is tried.
+    // viewerProgram is started with the argument "/DDE".
     explicit DdeViewerChannel(std::string viewerProgram = DefaultDdeViewerProgram(),
-                              unsigned readyMilliseconds = 3000);
+                              DdeTimeouts timeouts = DdeTimeouts());
     ~DdeViewerChannel() override;
     DdeViewerChannel(const DdeViewerChannel&) = delete;
     DdeViewerChannel& operator=(const DdeViewerChannel&) = delete;
@@ -29,8 +38,8 @@ public:
 
     bool OpenLink() override;
     bool LinkOpen() const override;
-    // The bytes of macro, as they are, with a NUL after them, as CF_TEXT in an asynchronous
-    // XTYP_EXECUTE.
+    // The bytes of macro, as they are, with the NUL that ends CF_TEXT after them, in an
+    // XTYP_EXECUTE that waits up to the reply timeout for the viewer to take them.
     void Execute(const std::string& macro) override;
     void CloseLink() override;
 
@@ -43,14 +52,18 @@ public:
     WindowRect DesktopRect() const override;
 
 private:
+    bool Initialize();
+    bool TryConnect();
     bool Connect();
+    bool StartedViewerRunning() const;
 
     std::string viewerProgram_;
-    unsigned readyMilliseconds_;
+    DdeTimeouts timeouts_;
     unsigned long instance_ = 0;  // the DDE management library's instance of this channel
     void* service_ = nullptr;     // string handles of "LUMO" and "System"
     void* topic_ = nullptr;
     void* conversation_ = nullptr;
+    void* startedViewer_ = nullptr;  // the process this channel started last
 };
 
 }  // namespace kadoro

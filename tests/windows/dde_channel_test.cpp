@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "channel/viewer_macros.h"
@@ -105,6 +106,26 @@ TEST_F(DdeChannelTest, EveryMacroArrivesByteForByte) {
     };
     for (const std::string& macro : sent)
         channel.Execute(macro);
+    EXPECT_TRUE(PumpUntil([&] { return ReadRecord(record_).size() >= sent.size(); },
+                          std::chrono::seconds(20)));
+    EXPECT_EQ(ReadRecord(record_), sent);
+}
+
+TEST_F(DdeChannelTest, MacrosArriveFromAThreadWithoutAMessageLoop) {
+    // As the window's viewer worker uses the channel: made on one thread, then linked, used and
+    // ended on a thread of its own that never runs a message loop.
+    const Macros sent = {PlaceWindowMacro(), FileOpenMacro("C:\\P0000012.J6I"), ZoomRateMacro(100),
+                         RotateRightMacro()};
+    auto channel = std::make_unique<DdeViewerChannel>(viewer_);
+    bool linked = false;
+    std::thread worker([&] {
+        linked = channel->OpenLink();
+        for (const std::string& macro : sent)
+            channel->Execute(macro);
+        channel.reset();
+    });
+    worker.join();
+    ASSERT_TRUE(linked);
     EXPECT_TRUE(PumpUntil([&] { return ReadRecord(record_).size() >= sent.size(); },
                           std::chrono::seconds(20)));
     EXPECT_EQ(ReadRecord(record_), sent);

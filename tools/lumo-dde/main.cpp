@@ -62,7 +62,17 @@ LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int main() {
     // The variable is read wide: the record file's folder may have any name.
-    if (const wchar_t* path = ::_wgetenv(L"LUMO_DDE_RECORD")) record = ::_wfopen(path, L"ab");
+    std::wstring recordPath(MAX_PATH, L'\0');
+    DWORD length = ::GetEnvironmentVariableW(L"LUMO_DDE_RECORD", recordPath.data(),
+                                             static_cast<DWORD>(recordPath.size()));
+    if (length >= recordPath.size()) {
+        recordPath.resize(length);
+        length = ::GetEnvironmentVariableW(L"LUMO_DDE_RECORD", recordPath.data(), length);
+    }
+    if (length > 0 && length < recordPath.size()) {
+        recordPath.resize(length);
+        record = ::_wfopen(recordPath.c_str(), L"ab");
+    }
     const HINSTANCE module = ::GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &OnMessage;
@@ -72,7 +82,8 @@ int main() {
     HWND window = ::CreateWindowA("LUMO", "LUMO", WS_OVERLAPPEDWINDOW, 100, 100, 640, 480, nullptr,
                                   nullptr, module, nullptr);
     if (window == nullptr) return 1;
-    ::ShowWindow(window, SW_SHOWNORMAL);
+    // As the starting program asked: shown, or minimised without taking the focus.
+    ::ShowWindow(window, SW_SHOWDEFAULT);
 
     // An ANSI server, as the viewer it stands for: macros arrive as the bytes that were sent.
     if (::DdeInitializeA(&ddeInstance, &OnTransaction,
