@@ -8,6 +8,8 @@ build="$(realpath "$1")"
 shift
 export WINEPREFIX="$build/wine-prefix"
 export WINEDEBUG=-all
+# Wine's file names in UTF-8 on disk, as in scripts/wine-run.sh.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # One server for this prefix, kept running until the tests are done: a server left over from an
