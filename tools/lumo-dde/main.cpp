@@ -19,14 +19,18 @@ namespace {
 DWORD ddeInstance = 0;
 HSZ serviceName = nullptr;
 HSZ topicName = nullptr;
-std::FILE* record = nullptr;
+std::wstring recordPath;
 
+// Opened for each macro and closed again, so that the record is never held open: the test that
+// reads it may remove it as soon as this program's window is gone.
 void Record(const std::vector<BYTE>& macro) {
+    if (recordPath.empty()) return;
+    std::FILE* record = ::_wfopen(recordPath.c_str(), L"ab");
     if (record == nullptr) return;
     std::fprintf(record, "%zu:", macro.size());
     std::fwrite(macro.data(), 1, macro.size(), record);
     std::fputc('\n', record);
-    std::fflush(record);
+    std::fclose(record);
 }
 
 HDDEDATA CALLBACK OnTransaction(UINT type, UINT, HCONV, HSZ topic, HSZ, HDDEDATA data, ULONG_PTR,
@@ -62,17 +66,14 @@ LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int main() {
     // The variable is read wide: the record file's folder may have any name.
-    std::wstring recordPath(MAX_PATH, L'\0');
+    recordPath.resize(MAX_PATH);
     DWORD length = ::GetEnvironmentVariableW(L"LUMO_DDE_RECORD", recordPath.data(),
                                              static_cast<DWORD>(recordPath.size()));
     if (length >= recordPath.size()) {
         recordPath.resize(length);
         length = ::GetEnvironmentVariableW(L"LUMO_DDE_RECORD", recordPath.data(), length);
     }
-    if (length > 0 && length < recordPath.size()) {
-        recordPath.resize(length);
-        record = ::_wfopen(recordPath.c_str(), L"ab");
-    }
+    recordPath.resize(length < recordPath.size() ? length : 0);
     const HINSTANCE module = ::GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &OnMessage;
@@ -105,6 +106,5 @@ int main() {
     ::DdeFreeStringHandle(ddeInstance, serviceName);
     ::DdeFreeStringHandle(ddeInstance, topicName);
     ::DdeUninitialize(ddeInstance);
-    if (record != nullptr) std::fclose(record);
     return 0;
 }
