@@ -160,7 +160,7 @@ TEST_F(J6iConverterTest, PathsLongerThan255CharactersWork) {
     std::string deep = source_;
     while (deep.size() < 400)
         deep += "/" + std::string(60, 'd');
-    std::filesystem::create_directories(deep);
+    test::MakeFolders(deep);
     source_ = destination_ = deep;
     const std::string longName = std::string(200, 'P') + "012.J6I";
     test::WriteJ6iFile(Source(longName));

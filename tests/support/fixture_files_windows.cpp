@@ -1,21 +1,20 @@
-// Files for tests on Windows: UTF-8 paths, and read-only as the attribute that Windows has for
-// what POSIX says with permission bits.
+// Files for tests on Windows: UTF-8 paths, long ones too (through the platform layer's wide
+// paths, as Windows' own limit of 260 characters would refuse them), and read-only as the
+// attribute that Windows has for what POSIX says with permission bits.
 #include "support/fixture_files.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-#include "support/windows_paths.h"
+#include "platform/wide_text.h"
 
 namespace kadoro::test {
 namespace {
 
 std::wstring Wide(const std::string& path) {
-    return PathFromUtf8(path).wstring();
+    return WidePath(path);
 }
 
 // FILETIME ticks (100 ns since 1601) of a count of seconds since 1970.
@@ -24,31 +23,88 @@ FILETIME FileTimeOf(std::time_t seconds) {
     return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
 }  // namespace
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    const Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw std::runtime_error("cannot write " + path);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const auto piece =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1 << 20));
+        DWORD done = 0;
+        if (!::WriteFile(file.get(), bytes.data() + written, piece, &done, nullptr) || done == 0) {
+            throw std::runtime_error("cannot write " + path);
+        }
+        written += done;
+    }
 }
 
 Bytes ReadFileBytes(const std::string& path) {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string text = std::move(content).str();
-    return Bytes(text.begin(), text.end());
+    const Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw std::runtime_error("cannot read " + path);
+    Bytes bytes;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        DWORD done = 0;
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &done, nullptr)) {
+            throw std::runtime_error("cannot read " + path);
+        }
+        if (done == 0) return bytes;
+        bytes.insert(bytes.end(), buffer, buffer + done);
+    }
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileExW(Wide(folder + "\\*").c_str(), FindExInfoBasic, &entry,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot list " + folder);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(PathFromUtf8(folder))) {
-        names.push_back(Utf8Text(entry.path().filename()));
-    }
+    do {
+        const std::wstring_view name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(Utf8FromWide(name));
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void MakeFolders(const std::string& path) {
+    // Each folder from the first below the root: "C:\a", "C:\a\b", ...
+    for (std::size_t end = path.find_first_of("\\/", 3);;
+         end = path.find_first_of("\\/", end + 1)) {
+        const std::string folder = path.substr(0, end);
+        if (!folder.empty() && folder.back() != ':' &&
+            !::CreateDirectoryW(Wide(folder).c_str(), nullptr) &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS) {
+            throw std::runtime_error("cannot make the folder " + folder);
+        }
+        if (end == std::string::npos) break;
+    }
+    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        throw std::runtime_error("not a folder: " + path);
+    }
 }
 
 void SetLastWriteTime(const std::string& path, std::time_t seconds) {

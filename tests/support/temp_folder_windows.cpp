@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "platform/path_text.h"
+#include "platform/wide_text.h"
+#include "support/fixture_files.h"
 #include "support/windows_paths.h"
 
 namespace kadoro::test {
@@ -30,15 +32,37 @@ TempFolder::TempFolder() {
     throw std::runtime_error("cannot create a temporary folder");
 }
 
-TempFolder::~TempFolder() {
-    // Tests make files read-only; clear that so that all can go.
-    std::error_code ignored;
-    const std::filesystem::path root = PathFromUtf8(path_);
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        ::SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+namespace {
+
+// Removes the folder and everything in it, read-only files too, by paths that may be longer
+// than Windows' classic limit. What cannot be removed stays.
+void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search =
+        ::FindFirstFileExW(WidePath(JoinFolderPath(folder, "*")).c_str(), FindExInfoBasic, &entry,
+                           FindExSearchNameMatch, nullptr, 0);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring_view name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::string path = JoinFolderPath(folder, Utf8FromWide(name));
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                RemoveTree(path);
+            } else {
+                ::SetFileAttributesW(WidePath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+                ::DeleteFileW(WidePath(path).c_str());
+            }
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
     }
-    std::filesystem::remove_all(root, ignored);
+    ::SetFileAttributesW(WidePath(folder).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::RemoveDirectoryW(WidePath(folder).c_str());
+}
+
+}  // namespace
+
+TempFolder::~TempFolder() {
+    RemoveTree(path_);
 }
 
 std::string TempFolder::Join(std::string_view name) const {
@@ -47,7 +71,7 @@ std::string TempFolder::Join(std::string_view name) const {
 
 std::string TempFolder::MakeFolder(std::string_view name) const {
     const std::string folder = Join(name);
-    std::filesystem::create_directories(PathFromUtf8(folder));
+    MakeFolders(folder);
     return folder;
 }
 
