@@ -39,12 +39,36 @@ add_executable(kadoro_core_tests
   report/sample_files_test.cpp
   windows/file_operations_windows_test.cpp
   windows/folder_listing_windows_test.cpp
+  windows/group_commit_windows_test.cpp
   windows/path_text_windows_test.cpp
   windows/staged_copy_windows_test.cpp
 )
 target_link_libraries(kadoro_core_tests PRIVATE kadoro_test_support GTest::gtest_main
                       kadoro_warnings)
+# Cases of the files above that cannot hold on Windows, each with the reason; they run on Linux.
+set(kadoro_posix_only_tests
+  # Names that differ only in letter case: Windows' file systems take them for one name, so the
+  # source folders these cases need (ABC.J6I beside abc.j6i, a folder ABC.j6i beside a file
+  # abc.J6I) cannot be made.
+  Cases/RelConverterLookupTest.FindsTheImageWithoutRegardToCase/ExactSpellingIsPreferred
+  Cases/RelConverterLookupTest.FindsTheImageWithoutRegardToCase/FirstInByteOrderWithoutAnExactSpelling
+  Cases/RelConverterLookupTest.FindsTheImageWithoutRegardToCase/SubFolderOfThatNameIsNoImage
+  # The decoy file of this case has the byte 0x01 in its name; Windows file names cannot hold
+  # the bytes 1 to 31.
+  Names/RelConverterUnsafeNameTest.NeverReachesTheFileSystem/ControlByte
+  # These fail or count the flush of a whole file system (syncfs), which POSIX group commit
+  # shares between one group's names and the next group's data. Windows lets only administrators
+  # flush a volume, so there each copy and its folder are flushed on their own: the same
+  # promises are tested with those flushes in windows/group_commit_windows_test.cpp.
+  GroupCommitTest.AFailedFlushFailsEveryCopyItCoversAndKeepsEverySource
+  GroupCommitTest.EachGroupsNamesAreFlushedWithTheNextGroupsDataBeforeItsSourcesGo
+  GroupCommitTest.AFailedSharedFlushFailsThePlacedGroupAndTheNextOne
+  GroupCommitTest.AGroupOfOneKeepsItsFileForItsOwnFlushOrSharesTheNext
+  GroupCommitTest.NamesPlacedInAnotherFolderAreFlushedOnTheirOwnFirst
+)
+list(JOIN kadoro_posix_only_tests ":" kadoro_posix_only_filter)
 gtest_discover_tests(kadoro_core_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                     TEST_FILTER "-${kadoro_posix_only_filter}"
                      PROPERTIES TIMEOUT 60 ENVIRONMENT "${KADORO_WINDOWS_TEST_ENVIRONMENT}")
 
 # kadoro-cli.exe run as a user runs it: Japanese folder names, drive letters and backslashes,
