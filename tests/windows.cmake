@@ -23,6 +23,17 @@ set(KADORO_SAMPLES_DIR "${CMAKE_SOURCE_DIR}/../shared/samples" CACHE PATH
 set_property(SOURCE support/sample_files.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              KADORO_SAMPLES_DIR="${KADORO_SAMPLES_DIR}")
 
+# The core's test files of the Linux build, but for those about POSIX behaviour:
+# - convert/run_driver_descriptor_limit_test.cpp lowers the open file limit (setrlimit), which
+#   Windows does not have;
+# - convert/run_preview_test.cpp checks that a preview leaves a folder alone by its entries'
+#   inode numbers and change times (lstat), reaches a folder through a symbolic link and makes
+#   an ended process with fork; on Windows the preview is compared with the Linux build's by
+#   KadoroCliMatchesLinuxBuild below;
+# - platform/*_test.cpp test the POSIX platform layer: paths under "/", staging through unnamed
+#   temporaries, renameat2 and link, permission bits, dot-files as the hidden ones, folders
+#   made unreadable with chmod, FIFOs, flock and fork, read-ahead through fadvise and io_uring.
+#   windows/*_test.cpp test the Windows platform layer's own ways.
 add_executable(kadoro_core_tests
   convert/folder_at_source_name_test.cpp
   convert/group_commit_test.cpp
@@ -30,6 +41,7 @@ add_executable(kadoro_core_tests
   convert/jpeg_converter_test.cpp
   convert/naming_test.cpp
   convert/rel_converter_test.cpp
+  convert/run_driver_test.cpp
   readers/j6i_header_test.cpp
   readers/jpeg_camera_info_test.cpp
   readers/rel_index_test.cpp
@@ -53,6 +65,10 @@ set(kadoro_posix_only_tests
   Cases/RelConverterLookupTest.FindsTheImageWithoutRegardToCase/ExactSpellingIsPreferred
   Cases/RelConverterLookupTest.FindsTheImageWithoutRegardToCase/FirstInByteOrderWithoutAnExactSpelling
   Cases/RelConverterLookupTest.FindsTheImageWithoutRegardToCase/SubFolderOfThatNameIsNoImage
+  # A source written to in the middle of its copy: on Windows the copy holds the source open
+  # without sharing write access, so the writer is refused and the source cannot change
+  # (windows/staged_copy_windows_test.cpp: NoOtherProgramCanWriteTheSourceWhileItIsCopied).
+  RunDriverTest.ASourceThatChangesWhileCopiedIsNeitherCopiedNorDeleted
   # The decoy file of this case has the byte 0x01 in its name; Windows file names cannot hold
   # the bytes 1 to 31.
   Names/RelConverterUnsafeNameTest.NeverReachesTheFileSystem/ControlByte

@@ -1,5 +1,6 @@
 // Staged copies on Windows: hidden until placed, placed by a rename that never replaces, even
-// when many race for one name, nothing left behind by a failed flush, stale temporaries removed.
+// when many race for one name, no writer let at the source while it is copied, nothing left
+// behind by a failed flush, stale temporaries removed.
 #include "platform/staged_copy.h"
 
 #include <windows.h>
@@ -84,6 +85,29 @@ TEST_F(StagedCopyWindowsTest, ACopyIsHiddenUntilItsDataIsFlushedAndItIsPlaced) {
     EXPECT_EQ(Attributes(Out("new.j6i")) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(test::ReadFileBytes(Out("new.j6i")), Pattern(3 << 20));
     EXPECT_EQ(test::LastWriteTime(Out("new.j6i")), 880293909);
+}
+
+TEST_F(StagedCopyWindowsTest, NoOtherProgramCanWriteTheSourceWhileItIsCopied) {
+    const DestinationFolder folder = Open();
+    StagedCopy copy;
+    // Windows keeps writers out of the source while its copy is made: a change in the middle of
+    // a copy cannot happen here, where on POSIX the copy must notice it.
+    std::vector<DWORD> refusals;
+    const ScopedFaultInjection faults(
+        {.afterCopyPiece =
+             [&](const std::string& path) {
+                 const HANDLE writer =
+                     ::CreateFileW(test::PathFromUtf8(path).c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                 refusals.push_back(writer == INVALID_HANDLE_VALUE ? ::GetLastError() : 0);
+                 if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
+             },
+         .flushError = {}});
+    ASSERT_EQ(folder.Stage(source_, "new.j6i", copy), StageResult::Staged);
+    ASSERT_FALSE(refusals.empty());
+    EXPECT_EQ(refusals, std::vector<DWORD>(refusals.size(), ERROR_SHARING_VIOLATION));
+    folder.Discard(copy);
 }
 
 TEST_F(StagedCopyWindowsTest, PlacingNeverReplacesAFileThatTookTheNameMeanwhile) {
