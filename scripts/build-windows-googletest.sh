@@ -10,6 +10,7 @@ if [ -f "$install_folder/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 build_folder="$install_folder-build"
 rm -rf "$build_folder"
+mkdir -p "$build_folder"
 cmake -S /usr/src/googletest -B "$build_folder" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$install_folder" \

@@ -12,18 +12,26 @@ export WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# One server for this prefix, kept running until the tests are done: a server left over from an
-# earlier command is ended first.
+# The prefix, made once, with the null graphics driver: windows need no display then.
+mkdir -p "$WINEPREFIX"
 wineserver -k 2> /dev/null || true
 wineserver -w
-wineserver -p
-trap 'wineserver -k 2> /dev/null || true' EXIT
-
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "windows-test: making the Wine prefix $WINEPREFIX"
   # Wine's setup reports the 32-bit parts it misses; the tests are 64-bit only.
   wineboot --init > /dev/null 2>&1 || true
 fi
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null
+# The desktop process that the setup (or the command above) started chose its graphics driver
+# before the null driver was set, and a window of any program needs it: everything in the
+# prefix is ended, and one server for this prefix is kept running until the tests are done.
+wineserver -k 2> /dev/null || true
+wineserver -w
+wineserver -p
+trap 'wineserver -k 2> /dev/null || true' EXIT
+# The prefix's own processes (the desktop, the services) start with the first program and keep
+# what it had open: started here with nothing open, ctest need not wait for them to end.
+wine reg query 'HKCU\Software\Wine\Drivers' /v Graphics > /dev/null 2>&1 < /dev/null
+
 cd "$build"
 ctest --output-on-failure "$@"
