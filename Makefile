@@ -68,7 +68,6 @@ WINDOWS_TOOLCHAIN = $(CURDIR)/cmake/toolchains/mingw-w64-x86_64.cmake
 # mingw-w64 into build-windows/, then every test run under Wine. The Linux kadoro-cli is built
 # too: a test compares the two on the same files.
 windows: deps
-	bash scripts/install-windows-deps.sh
 	bash scripts/build-windows-googletest.sh $(WINDOWS_BUILD_DIR)/googletest
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) --target kadoro-cli -j $(JOBS)
