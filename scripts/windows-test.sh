@@ -12,7 +12,9 @@ export WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# The prefix, made once, with the null graphics driver: windows need no display then.
+# The prefix, made once, with the null graphics driver (windows need no display then) and with
+# dot-files shown as Windows shows them: Wine would otherwise mark every name with a leading dot
+# hidden, which on Windows only the hidden attribute does.
 mkdir -p "$WINEPREFIX"
 wineserver -k 2> /dev/null || true
 wineserver -w
@@ -22,6 +24,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init > /dev/null 2>&1 || true
 fi
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null
+wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f > /dev/null
 # The desktop process that the setup (or the command above) started chose its graphics driver
 # before the null driver was set, and a window of any program needs it: everything in the
 # prefix is ended, and one server for this prefix is kept running until the tests are done.

@@ -22,7 +22,7 @@ void SetAttributes(const std::string& path, DWORD attributes) {
 TEST(FolderListingWindowsTest, ListsCameraFilesButNotHiddenOrSystemOnes) {
     test::TempFolder folder;
     for (const char* name : {"b.jpg", "写真A.JPG", "P0000001.J6I", "index.rel", "hidden.jpg",
-                             "system.jpg", "notes.txt"}) {
+                             "system.jpg", ".dotted.jpg", "notes.txt"}) {
         test::WriteFileBytes(folder.Join(name), {1, 2, 3});
     }
     folder.MakeFolder("sub.jpg");
@@ -31,7 +31,9 @@ TEST(FolderListingWindowsTest, ListsCameraFilesButNotHiddenOrSystemOnes) {
 
     const FolderListing listing = ListFolderFiles(folder.path(), kCameraFileMask);
     EXPECT_FALSE(listing.error);
-    EXPECT_EQ(listing.names, (Names{"b.jpg", "index.rel", "P0000001.J6I", "写真A.JPG"}));
+    // A leading dot hides nothing on Windows; the attributes do.
+    EXPECT_EQ(listing.names,
+              (Names{".dotted.jpg", "b.jpg", "index.rel", "P0000001.J6I", "写真A.JPG"}));
 }
 
 TEST(FolderListingWindowsTest, AnUnreadableFolderIsNoEmptyOne) {
