@@ -88,7 +88,7 @@ gtest_discover_tests(kadoro_core_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT
                      PROPERTIES TIMEOUT 60 ENVIRONMENT "${KADORO_WINDOWS_TEST_ENVIRONMENT}")
 
 # kadoro-cli.exe run as a user runs it: Japanese folder names, drive letters and backslashes,
-# the exit statuses, Ctrl+Break.
+# the exit statuses.
 add_executable(kadoro_cli_windows_tests windows/cli_windows_test.cpp windows/child_process.cpp)
 target_link_libraries(kadoro_cli_windows_tests PRIVATE kadoro_test_support GTest::gtest_main
                       kadoro_warnings)
