@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DKADORO_WERROR=ON
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test test-asan bench fuzz clean install package
+.PHONY: deps configure build run test test-asan bench fuzz clean install package windows
 
 deps:
 	bash scripts/install-deps.sh
@@ -61,3 +61,21 @@ fuzz: deps
 	  -DKADORO_BUILD_TESTS=OFF -DKADORO_BUILD_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 	bash fuzz/run.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
+WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_TOOLCHAIN = $(CURDIR)/cmake/toolchains/mingw-w64-x86_64.cmake
+
+# The Qt-free core, kadoro-cli.exe, lumo-dde.exe and their tests cross-built for Windows with
+# mingw-w64 into build-windows/, then every test run under Wine. The Linux kadoro-cli is built
+# too: a test compares the two on the same files.
+windows: deps
+	bash scripts/build-windows-googletest.sh $(WINDOWS_BUILD_DIR)/googletest
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) --target kadoro-cli -j $(JOBS)
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DKADORO_BUILD_WINDOW=OFF $(CMAKE_FLAGS) \
+	  -DGTest_DIR=$(CURDIR)/$(WINDOWS_BUILD_DIR)/googletest/lib/cmake/GTest \
+	  -DKADORO_LINUX_CLI=$(CURDIR)/$(BUILD_DIR)/bin/kadoro-cli \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/scripts/wine-run.sh;$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine-prefix"
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+	bash scripts/windows-test.sh $(WINDOWS_BUILD_DIR) -j $(JOBS) --timeout 120

@@ -14,6 +14,7 @@
 #include "common/system_texts.h"
 #include "convert/run_driver.h"
 #include "platform/folder_listing.h"
+#include "platform/path_text.h"
 
 namespace kadoro::cli {
 namespace {
@@ -78,7 +79,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
     parsed.destinationFolder = NormaliseFolderArgument(positional[1]);
     parsed.fileNames.assign(positional.begin() + 2, positional.end());
     for (const std::string& name : parsed.fileNames) {
-        if (name.find('/') != std::string::npos || name == "." || name == "..") {
+        if (FileNamePart(name) != name || name == "." || name == "..") {
             return "FILE must be a bare name in SOURCE_FOLDER, not '" + name + "'";
         }
     }

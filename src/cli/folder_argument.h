@@ -5,7 +5,8 @@
 
 namespace kadoro::cli {
 
-// An absolute path without a trailing separator, except the root "/"; links are not resolved.
+// An absolute path without a trailing separator, except a root ("/"; on Windows a drive root,
+// "C:\", and backslashes throughout); links are not resolved.
 std::string NormaliseFolderArgument(const std::string& argument);
 
 }  // namespace kadoro::cli

@@ -15,12 +15,19 @@ constexpr auto kGroupWait = std::chrono::milliseconds(50);
 
 CopyPipeline::CopyPipeline(CommitPace pace) : pace_(pace), maxOpenFiles_(MaxOpenStagedCopies()) {
     if (pace_ == CommitPace::Grouped) {
-        committerThread_ = std::jthread([this](std::stop_token stop) { CommitLoop(stop); });
+        committerThread_ = std::thread([this] { CommitLoop(); });
     }
 }
 
 CopyPipeline::~CopyPipeline() {
     TakeSettled(true);
+    if (!committerThread_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    committerThread_.join();
 }
 
 void CopyPipeline::Submit(PendingCopy copy) {
@@ -43,7 +50,7 @@ void CopyPipeline::Submit(PendingCopy copy) {
     ++openFiles_;
     // The committer waits for a first copy, then for a full group or its time: waking it for
     // every copy in between would cost a thread switch per file.
-    if (wasEmpty || GroupReady({})) changed_.notify_all();
+    if (wasEmpty || GroupReady()) changed_.notify_all();
 }
 
 std::vector<SettledCopy> CopyPipeline::TakeSettled(bool waitForAll) {
@@ -57,10 +64,10 @@ std::vector<SettledCopy> CopyPipeline::TakeSettled(bool waitForAll) {
     return std::exchange(settled_, {});
 }
 
-bool CopyPipeline::GroupReady(const std::stop_token& stop) const {
+bool CopyPipeline::GroupReady() const {
     // A full group, or a run that cannot stage more before something is committed.
     return queue_.size() >= kGroupSize || openFiles_ >= maxOpenFiles_ || urgentWaiters_ > 0 ||
-           stop.stop_requested();
+           stopping_;
 }
 
 bool CopyPipeline::PlacementWanted() const {
@@ -74,17 +81,18 @@ void CopyPipeline::Account(std::vector<SettledCopy> settled, std::size_t filesBe
     changed_.notify_all();
 }
 
-void CopyPipeline::CommitLoop(std::stop_token stop) {
+void CopyPipeline::CommitLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, stop,
-                      [this] { return !queue_.empty() || committer_.PlacementPending(); });
+        changed_.wait(
+            lock, [this] { return !queue_.empty() || committer_.PlacementPending() || stopping_; });
         if (queue_.empty()) {
             if (!committer_.PlacementPending()) return;  // asked to stop, nothing left
             // The names placed last are flushed with the next group's data when one comes soon;
             // else on their own.
-            changed_.wait_until(lock, stop, placedAt_ + kGroupWait,
-                                [this] { return !queue_.empty() || PlacementWanted(); });
+            changed_.wait_until(lock, placedAt_ + kGroupWait, [this] {
+                return !queue_.empty() || PlacementWanted() || stopping_;
+            });
             if (queue_.empty()) {
                 const std::size_t filesBefore = committer_.OpenFiles();
                 lock.unlock();
@@ -94,8 +102,7 @@ void CopyPipeline::CommitLoop(std::stop_token stop) {
                 continue;
             }
         }
-        changed_.wait_until(lock, stop, oldestQueued_ + kGroupWait,
-                            [&] { return GroupReady(stop); });
+        changed_.wait_until(lock, oldestQueued_ + kGroupWait, [this] { return GroupReady(); });
 
         // One group commits into one folder.
         std::vector<PendingCopy> group;

@@ -35,9 +35,9 @@ public:
     std::vector<SettledCopy> TakeSettled(bool waitForAll);
 
 private:
-    void CommitLoop(std::stop_token stop);
+    void CommitLoop();
     // Under the lock: whether the committer should commit what is queued now.
-    bool GroupReady(const std::stop_token& stop) const;
+    bool GroupReady() const;
     // Under the lock: whether the names placed last should be flushed now rather than with the
     // next group's data.
     bool PlacementWanted() const;
@@ -48,7 +48,10 @@ private:
     const CommitPace pace_;
     const std::size_t maxOpenFiles_;
     std::mutex mutex_;
-    std::condition_variable_any changed_;
+    // A plain condition variable and an explicit stop flag: waits that also watch a stop token
+    // (condition_variable_any) have been seen to hang under some thread libraries.
+    std::condition_variable changed_;
+    bool stopping_ = false;
     std::deque<PendingCopy> queue_;
     std::chrono::steady_clock::time_point oldestQueued_;
     std::chrono::steady_clock::time_point placedAt_;
@@ -56,8 +59,8 @@ private:
     std::size_t inFlight_ = 0;   // handed on, not settled yet
     std::size_t openFiles_ = 0;  // of those, the ones whose staged file is still open
     std::size_t urgentWaiters_ = 0;
-    GroupCommitter committer_;      // used by the committer thread only, or by Submit for EachCopy
-    std::jthread committerThread_;  // last: it stops and joins first
+    GroupCommitter committer_;     // used by the committer thread only, or by Submit for EachCopy
+    std::thread committerThread_;  // stopped and joined by the destructor
 };
 
 }  // namespace kadoro

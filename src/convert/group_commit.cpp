@@ -251,7 +251,7 @@ std::vector<SettledCopy> GroupCommitter::Commit(std::vector<PendingCopy> group) 
     const std::vector<StagedCopy*> data = next->Unsettled();
     if (placed_ && !data.empty()) {
         // One flush of the file system for this group's data and the names placed before.
-        const bool flushed = next->folder().FlushFileSystem();
+        const bool flushed = next->folder().MakeDurableWithPlacement(data);
         placed_->DeletePlacedSources(flushed);
         Append(settled, placed_->TakeSettled());
         placed_.reset();

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/native_file.h"
 
 namespace kadoro {
 
-// Opens path read-only with O_NONBLOCK set, so that a FIFO does not hang the open; callers that
-// read clear it. A folder is refused with errno EISDIR: POSIX opens it, but it is never a file a
-// name in the file list stands for. Devices and FIFOs open. An empty UniqueFd on failure, errno
-// set.
-UniqueFd OpenForReading(const std::string& path);
+// Opens path read-only. A folder is refused: POSIX opens it, but it is never a file a name in the
+// file list stands for. On POSIX: with O_NONBLOCK set, so that a FIFO does not hang the open
+// (callers that read clear it); a folder gives errno EISDIR; devices and FIFOs open; an empty
+// file on failure, errno set. On Windows: others may read the file meanwhile but not write it.
+NativeFile OpenForReading(const std::string& path);
 
 }  // namespace kadoro

@@ -5,7 +5,8 @@ namespace kadoro {
 namespace {
 
 #ifdef _WIN32
-constexpr std::string_view kNameBoundaries = "\\:";
+// Windows takes "/" for a separator as well.
+constexpr std::string_view kNameBoundaries = "\\/:";
 #else
 constexpr std::string_view kNameBoundaries = "/";
 #endif
@@ -14,7 +15,9 @@ constexpr std::string_view kNameBoundaries = "/";
 
 std::string JoinFolderPath(std::string_view folder, std::string_view fileName) {
     std::string path(folder);
-    if (!path.empty() && path.back() != kFolderSeparator) path += kFolderSeparator;
+    if (!path.empty() && kNameBoundaries.find(path.back()) == std::string_view::npos) {
+        path += kFolderSeparator;
+    }
     path += fileName;
     return path;
 }

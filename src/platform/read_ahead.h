@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/native_file.h"
 
 namespace kadoro {
 
@@ -38,7 +38,7 @@ public:
 
 private:
     std::unique_ptr<ReadRing> ring_;  // null where the kernel offers none
-    std::vector<UniqueFd> queued_;    // files whose reads wait for Submit
+    std::vector<NativeFile> queued_;  // files whose reads wait for Submit
 };
 
 }  // namespace kadoro

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/unique_fd.h"
+#include "platform/native_file.h"
 
 namespace kadoro {
 
@@ -22,8 +22,8 @@ public:
     std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
 
 private:
-    explicit ReadOnlyFile(UniqueFd fd) : fd_(std::move(fd)) {}
-    UniqueFd fd_;
+    explicit ReadOnlyFile(NativeFile fd) : fd_(std::move(fd)) {}
+    NativeFile fd_;
 };
 
 }  // namespace kadoro

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/file_identity.h"
-#include "platform/unique_fd.h"
+#include "platform/native_file.h"
 
 namespace kadoro {
 
@@ -30,7 +30,7 @@ public:
 
 private:
     friend class DestinationFolder;
-    UniqueFd file_;
+    NativeFile file_;
     std::string stagedName_;  // the hidden temporary's name, until placed
     FileIdentity source_;
 };
@@ -82,9 +82,10 @@ public:
     // theirs may be deleted.
     bool MakePlacementDurable(std::span<StagedCopy* const> copies) const;
 
-    // Makes everything written to this folder's file system durable with one flush: the data of
-    // every staged copy and the names, link counts and sizes of every placed one.
-    bool FlushFileSystem() const;
+    // Makes the staged copies' data durable together with the names, link counts and sizes of
+    // the copies placed last in this folder: on Linux one flush of the whole file system covers
+    // both; on Windows each copy's data is flushed, then the folder.
+    bool MakeDurableWithPlacement(std::span<StagedCopy* const> copies) const;
 
     // Drops a staged copy that was not placed.
     void Discard(StagedCopy& copy) const;
@@ -97,11 +98,11 @@ public:
 
 private:
     friend bool CopiesShareBlocks(const std::string&, const DestinationFolder&);
-    DestinationFolder(std::string path, UniqueFd folder, StagingMethod method)
+    DestinationFolder(std::string path, NativeFile folder, StagingMethod method)
         : path_(std::move(path)), folder_(std::move(folder)), method_(method) {}
 
     std::string path_;
-    UniqueFd folder_;
+    NativeFile folder_;
     StagingMethod method_;
 };
 

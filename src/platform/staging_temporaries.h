@@ -3,30 +3,18 @@
 // left behind from what a running one is still writing.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/temporary_names.h"
 #include "platform/unique_fd.h"
 
 namespace kadoro {
-
-// What a temporary's name says about it.
-struct TemporaryNameParts {
-    int ownerProcess = 0;
-    std::string reservedTarget;  // the final name reserved empty for it, when there is one
-};
-
-// A fresh name of the temporaries' pattern, unique to this process and call; nothing is created.
-std::string NewTemporaryName(std::string_view reservedTarget = {});
 
 // Creates a hidden, locked temporary in the open folder; name receives its name. A copy placed
 // by filling an empty reservation names that reservation here, so that the reservation goes
 // with the temporary when a killed run left both behind.
 UniqueFd CreateLockedTemporary(int folder, std::string& name, std::string_view reservedTarget = {});
-
-// A name as CreateLockedTemporary makes them, read back; nothing for any other name.
-std::optional<TemporaryNameParts> ParseTemporaryName(std::string_view name);
 
 // Removes what earlier runs that were killed while staging left in the open folder: temporaries
 // whose lock nobody holds, and the still empty reservation that such a temporary names. A

@@ -11,6 +11,7 @@
 
 #include "platform/file_reading.h"
 #include "platform/read_only_file.h"
+#include "platform/utc_time.h"
 #include "readers/byte_reader.h"
 #include "readers/camera_text_lines.h"
 
@@ -67,7 +68,7 @@ void ApplyTimeDate(std::string_view value, JpegCameraInfo& info) {
     const auto seconds = static_cast<std::time_t>(ReadDecimal(
         value, std::numeric_limits<std::time_t>::min(), std::numeric_limits<std::time_t>::max()));
     std::tm brokenDown{};
-    if (seconds == -1 || ::gmtime_r(&seconds, &brokenDown) == nullptr) {
+    if (seconds == -1 || !BreakDownUtc(seconds, brokenDown)) {
         info.shotTime.tm_year = 0;
         return;
     }

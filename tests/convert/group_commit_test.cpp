@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -165,7 +165,9 @@ TEST_F(GroupCommitTest, ACopyOfASourceThatChangedAfterItWasVerifiedIsKeptAndTheS
     // A grows; a newer file is renamed over B's name.
     std::ofstream(Source("A.J6I"), std::ios::binary | std::ios::app) << "more";
     test::WriteFileBytes(Source("new"), test::Bytes(1000, 'N'));
-    ASSERT_EQ(std::rename(Source("new").c_str(), Source("B.J6I").c_str()), 0);
+    std::error_code renamed;
+    std::filesystem::rename(Source("new"), Source("B.J6I"), renamed);
+    ASSERT_FALSE(renamed) << renamed.message();
 
     EXPECT_EQ(Commit(), (Settlements{CopySettlement::DeleteFailed, CopySettlement::DeleteFailed}));
     EXPECT_EQ(test::ReadFileBytes(folder_->path() + "/a.j6i"), test::Bytes(1000, 'A'))

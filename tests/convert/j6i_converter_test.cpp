@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/path_text.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/small_disk.h"
@@ -26,8 +27,10 @@ protected:
         ConversionContext context(log_, options);
         return ConvertJ6iFile(context, source_, name, destination_, sequenceNumber, subNumber);
     }
-    std::string Source(const std::string& name) const { return source_ + "/" + name; }
-    std::string Destination(const std::string& name) const { return destination_ + "/" + name; }
+    std::string Source(const std::string& name) const { return JoinFolderPath(source_, name); }
+    std::string Destination(const std::string& name) const {
+        return JoinFolderPath(destination_, name);
+    }
 
     test::TempFolder folder_;
     std::string source_;
@@ -134,7 +137,8 @@ TEST_F(J6iConverterTest, DiskFullKeepsTheSourceAndLeavesNoPartialCopy) {
     big.totalSize = 300 * 1024;
     test::WriteJ6iFile(Source("P0000012.J6I"), big);
     test::SmallDisk disk(folder_.Join("full"), 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small disk is a tmpfs that only root can mount on Linux";
     destination_ = disk.path();
 
     EXPECT_EQ(Convert("P0000012.J6I", {3, true}), J6iConvertResult::CopyFailed);
@@ -156,7 +160,7 @@ TEST_F(J6iConverterTest, PathsLongerThan255CharactersWork) {
     std::string deep = source_;
     while (deep.size() < 400)
         deep += "/" + std::string(60, 'd');
-    std::filesystem::create_directories(deep);
+    test::MakeFolders(deep);
     source_ = destination_ = deep;
     const std::string longName = std::string(200, 'P') + "012.J6I";
     test::WriteJ6iFile(Source(longName));

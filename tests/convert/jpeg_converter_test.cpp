@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/path_text.h"
 #include "support/fixture_files.h"
 #include "support/jpeg_fixture.h"
 #include "support/scoped_time_zone.h"
@@ -33,8 +34,10 @@ protected:
         ConversionContext context(log_, options);
         return ConvertJpegFile(context, source_, name, destination_);
     }
-    std::string Source(const std::string& name) const { return source_ + "/" + name; }
-    std::string Destination(const std::string& name) const { return destination_ + "/" + name; }
+    std::string Source(const std::string& name) const { return JoinFolderPath(source_, name); }
+    std::string Destination(const std::string& name) const {
+        return JoinFolderPath(destination_, name);
+    }
 
     test::ScopedTimeZone zone_{"JST-9"};
     test::TempFolder folder_;

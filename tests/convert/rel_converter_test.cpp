@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/path_text.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/rel_fixture.h"
@@ -60,7 +61,7 @@ protected:
         ConversionContext context(log_, {8, deleteSource});
         return ConvertRelFile(context, source_, kIndex, destination_);
     }
-    std::string Source(const std::string& name) const { return source_ + "/" + name; }
+    std::string Source(const std::string& name) const { return JoinFolderPath(source_, name); }
     Lines Converted() const { return test::FolderEntries(destination_); }
 
     static constexpr const char* kIndex = "INDEX.REL";

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +10,9 @@
 #include <set>
 
 #include "common/format_text.h"
+#include "convert/run_driver_fixture.h"
 #include "platform/fault_injection.h"
-#include "platform/open_file_limit.h"
-
+#include "platform/path_text.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/jpeg_fixture.h"
@@ -25,31 +23,6 @@ namespace kadoro {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-class RunDriverTest : public testing::Test {
-protected:
-    RunDriverTest() {
-        request_.sourceFolder = folder_.MakeFolder("card");
-        request_.destinationFolder = folder_.MakeFolder("out");
-        request_.options = {8, false};
-    }
-    void AddJ6i(const std::string& name, bool selected = true, test::J6iFixture fixture = {}) {
-        test::WriteJ6iFile(request_.sourceFolder + "/" + name, fixture);
-        request_.files.push_back({name, selected});
-    }
-    void AddOther(const std::string& name) {
-        test::WriteJ6iFile(request_.sourceFolder + "/" + name);
-        request_.files.push_back({name, true});
-    }
-    RunSummary Run() { return RunConversion(request_, log_); }
-    std::string Source(const std::string& name) const { return request_.sourceFolder + "/" + name; }
-    Lines SourceFiles() const { return test::FolderEntries(request_.sourceFolder); }
-    Lines Converted() const { return test::FolderEntries(request_.destinationFolder); }
-
-    test::TempFolder folder_;
-    RunRequest request_;
-    CollectingLogSink log_;
-};
 
 TEST_F(RunDriverTest, SelectedFilesInListOrderEachAfterItsNameLine) {
     AddJ6i("P0000001.J6I");
@@ -258,36 +231,6 @@ TEST_F(RunDriverTest, NoSourceIsDeletedBeforeAFlushCoveredItsCopysName) {
     }
 }
 
-TEST_F(RunDriverTest, ARunWithAlmostNoDescriptorsLeftStillCommitsEveryCopy) {
-    // With the limit just above what is open now, the run may keep one staged copy open at a
-    // time: every copy waits for the one before to be placed, and a lone placed copy keeps its
-    // file until its own flush.
-    constexpr int kFiles = 40;
-    request_.options = {10, true};
-    for (int i = 0; i < kFiles; ++i) {
-        AddJ6i(FormatText("P%07d.J6I", i + 1), true,
-               {.date = {0x97, 0x11, 0x23, 0x14, static_cast<std::uint8_t>(i / 10 * 16 + i % 10),
-                         0x09}});
-    }
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit tight = saved;
-    tight.rlim_cur = CountOpenDescriptors() + 9;
-    if (saved.rlim_cur != RLIM_INFINITY && tight.rlim_cur > saved.rlim_cur) {
-        GTEST_SKIP() << "the open file limit is already below what this test sets";
-    }
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-    const RunSummary summary = Run();
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-
-    EXPECT_EQ(summary.converted, kFiles);
-    EXPECT_EQ(Converted().size(), static_cast<std::size_t>(kFiles));
-    EXPECT_TRUE(SourceFiles().empty());
-    EXPECT_EQ(std::count_if(log_.lines().begin(), log_.lines().end(),
-                            [](const std::string& line) { return line.starts_with("削除["); }),
-              kFiles);
-}
-
 TEST_F(RunDriverTest, ASourceThatChangesWhileCopiedIsNeitherCopiedNorDeleted) {
     request_.options.deleteSource = true;
     AddJ6i("P0000001.J6I");
@@ -382,7 +325,8 @@ TEST_F(RunDriverTest, AStopRequestEndsAnIndexBetweenItsImages) {
     std::stop_source stop;
     const ScopedFaultInjection faults({.afterCopyPiece =
                                            [&stop](const std::string& path) {
-                                               if (path.ends_with("/B.J6I")) stop.request_stop();
+                                               if (FileNamePart(path) == "B.J6I")
+                                                   stop.request_stop();
                                            },
                                        .flushError = {}});
     RecordingObserver observer;

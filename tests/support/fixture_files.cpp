@@ -41,6 +41,10 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return names;
 }
 
+void MakeFolders(const std::string& path) {
+    std::filesystem::create_directories(path);
+}
+
 void SetLastWriteTime(const std::string& path, std::time_t seconds) {
     const utimbuf times{seconds, seconds};
     if (::utime(path.c_str(), &times) != 0) throw std::runtime_error("utime " + path);

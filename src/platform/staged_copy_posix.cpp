@@ -278,7 +278,7 @@ bool DestinationFolder::MakePlacementDurable(std::span<StagedCopy* const> copies
     return FlushWholeFileSystem(folder_.get());
 }
 
-bool DestinationFolder::FlushFileSystem() const {
+bool DestinationFolder::MakeDurableWithPlacement(std::span<StagedCopy* const>) const {
     return FlushWholeFileSystem(folder_.get());
 }
 
