@@ -24,7 +24,6 @@
 #include "forms/fonts.h"
 #include "forms/form2.h"
 #include "forms/message_boxes.h"
-#include "lumo_support/bench_pictures.h"
 #include "support/picture_fixture.h"
 
 namespace {
@@ -36,6 +35,24 @@ public:
     }
     DeleteAnswer AskDelete(QWidget*, const QString&) override { return DeleteAnswer::Cancel; }
 };
+
+// Writes count JPEGs P0000000.JPG, ... of width x height into folder: a colour gradient each,
+// turned a little from picture to picture.
+bool WritePictures(const QString& folder, int count, int width, int height) {
+    for (int n = 0; n < count; ++n) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                image.setPixel(x, y,
+                               qRgb((255 * x / width + 40 * n) % 256, 255 * y / height,
+                                    255 - 255 * x / width));
+            }
+        }
+        const QString name = QStringLiteral("%1/P%2.JPG").arg(folder).arg(n, 7, 10, QChar('0'));
+        if (!image.save(name, "JPEG", 90)) return false;
+    }
+    return true;
+}
 
 // Lets the events run for the time given, or until the condition holds.
 bool Wait(int milliseconds, const std::function<bool()>& until = {}) {
@@ -81,7 +98,7 @@ int main(int argc, char** argv) {
     const QString photos = scratch.filePath(QStringLiteral("Pictures"));
     QDir().mkpath(card);
     QDir().mkpath(photos);
-    kadoro::bench::WritePictures(card, 4, 1600, 1200);
+    if (!WritePictures(card, 4, 1600, 1200)) return 1;
     QFile j6i(card + QStringLiteral("/P0000009.J6I"));
     const kadoro::test::Bytes j6iBytes = kadoro::test::J6iWithJpeg(640, 480);
     if (!j6i.open(QIODevice::WriteOnly) ||
@@ -92,7 +109,8 @@ int main(int argc, char** argv) {
     j6i.close();
 
     SilentBoxes boxes;
-    kadoro::MainWindow window(boxes, QFile::encodeName(scratch.filePath("KADORO.INI")).toStdString(),
+    kadoro::MainWindow window(boxes,
+                              QFile::encodeName(scratch.filePath("KADORO.INI")).toStdString(),
                               std::make_unique<kadoro::LocalViewerChannel>(lumo));
     kadoro::TForm1& form = window.form();
     window.folders().SetSourceFolder(QFile::encodeName(card).toStdString());
