@@ -72,9 +72,7 @@ void ConversionRun::Finish(const RunSummary& summary) {
     std::string closing = texts::kConversionFinished;
     if (summary.stopped) {
         closing = FormatText(texts::kConversionStopped, summary.selected, summary.finished);
-        jobs_.log().AppendLine(closing);
-        jobs_.log().ScrollToEnd();
-        jobs_.log().ShowPending();
+        jobs_.EndLogWith(closing);
     }
     boxes_.Inform(&form_, QString::fromStdString(closing));
     emit Finished(summary);

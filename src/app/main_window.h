@@ -40,10 +40,7 @@ public:
     ViewerState& viewerState() { return state_; }
     ViewerChannelWorker& viewer() { return viewer_; }
     FolderPanel& folders() { return folders_; }
-    JobRunner& jobs() { return jobs_; }
-    ConversionRun& conversionRun() { return run_; }
     ViewerLink& viewerLink() { return link_; }
-    ViewerNavigation& navigation() { return navigation_; }
     BrowseMode& browseMode() { return browse_; }
 
 private:

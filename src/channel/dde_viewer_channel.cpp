@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/wide_text.h"
+
 // windows.h makes FindWindow a macro for FindWindowA or FindWindowW; here it is the channel's.
 #undef FindWindow
 
@@ -32,15 +34,6 @@ DWORD Milliseconds(std::chrono::milliseconds duration) {
     return static_cast<DWORD>(duration.count());
 }
 
-std::wstring WideFromUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
-
 }  // namespace
 
 std::string DefaultDdeViewerProgram() {
@@ -56,12 +49,7 @@ std::string DefaultDdeViewerProgram() {
     }
     path.resize(path.find_last_of(L"\\/") + 1);
     path += L"LUMO.EXE";
-    const int size = static_cast<int>(path.size());
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, path.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, path.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
+    return Utf8FromWide(path);
 }
 
 DdeViewerChannel::DdeViewerChannel(std::string viewerProgram, DdeTimeouts timeouts)

@@ -75,6 +75,12 @@ void JobRunner::RequestStop() {
     stop_.request_stop();
 }
 
+void JobRunner::EndLogWith(const std::string& line) {
+    log_->AppendLine(line);
+    log_->ScrollToEnd();
+    log_->ShowPending();
+}
+
 void JobRunner::ShowProgress(std::size_t number, std::size_t count) {
     if (!dialog_) return;
     dialog_->setLabelText(QStringLiteral("%1 / %2").arg(number).arg(count));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 class QProgressDialog;
@@ -53,6 +54,8 @@ public:
     void RequestStop();
 
     QueuedLogSink& log() { return *log_; }
+    // Writes line as the log's last line and shows it at once; for a job's closing words.
+    void EndLogWith(const std::string& line);
 
 private:
     class ProgressRelay;

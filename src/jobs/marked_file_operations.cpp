@@ -1,7 +1,6 @@
 // Mark, copy, move and delete of the marked files, with the core's file operations.
 #include "jobs/marked_file_operations.h"
 
-
 #include <algorithm>
 
 #include <memory>
@@ -139,9 +138,7 @@ void MarkedFileOperations::StartTransfer(Transfer transfer) {
             if (*done < markedCount) {
                 closing = FormatText(move ? texts::kMoveStopped : texts::kCopyStopped, markedCount,
                                      *done);
-                jobs_.log().AppendLine(closing);
-                jobs_.log().ScrollToEnd();
-                jobs_.log().ShowPending();
+                jobs_.EndLogWith(closing);
             }
             boxes_.Inform(&form_, QString::fromStdString(closing));
         });

@@ -9,22 +9,11 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/file_mask.h"
 #include "platform/path_text.h"
 
 namespace kadoro {
 namespace {
-
-std::vector<std::string> SplitMask(std::string_view mask) {
-    std::vector<std::string> patterns;
-    while (!mask.empty()) {
-        const auto semicolon = mask.find(';');
-        const auto pattern = mask.substr(0, semicolon);
-        if (!pattern.empty()) patterns.emplace_back(pattern);
-        if (semicolon == std::string_view::npos) break;
-        mask.remove_prefix(semicolon + 1);
-    }
-    return patterns;
-}
 
 bool MatchesAny(const std::vector<std::string>& patterns, const char* name) {
     return std::any_of(patterns.begin(), patterns.end(), [name](const std::string& pattern) {
@@ -81,7 +70,7 @@ bool IsFolderEntry(const std::string& folder, const dirent& entry) {
 }  // namespace
 
 FolderListing ListFolderFiles(const std::string& folder, std::string_view mask) {
-    const auto patterns = SplitMask(mask);
+    const auto patterns = SplitFileMask(mask);
     return ListVisibleEntries(folder, [&](const dirent& entry) {
         return MatchesAny(patterns, entry.d_name) &&
                IsRegularFile(JoinFolderPath(folder, entry.d_name));

@@ -6,24 +6,13 @@
 
 #include <algorithm>
 
+#include "platform/file_mask.h"
 #include "platform/folder_search.h"
 #include "platform/path_text.h"
 #include "platform/wide_text.h"
 
 namespace kadoro {
 namespace {
-
-std::vector<std::string> SplitMask(std::string_view mask) {
-    std::vector<std::string> patterns;
-    while (!mask.empty()) {
-        const auto semicolon = mask.find(';');
-        const auto pattern = mask.substr(0, semicolon);
-        if (!pattern.empty()) patterns.emplace_back(pattern);
-        if (semicolon == std::string_view::npos) break;
-        mask.remove_prefix(semicolon + 1);
-    }
-    return patterns;
-}
 
 bool Visible(std::uint32_t attributes) {
     return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
@@ -54,7 +43,7 @@ FolderListing ListVisibleEntries(const std::string& folder, Keep keep) {
 }  // namespace
 
 FolderListing ListFolderFiles(const std::string& folder, std::string_view mask) {
-    const auto patterns = SplitMask(mask);
+    const auto patterns = SplitFileMask(mask);
     return ListVisibleEntries(folder, [&](const FolderSearchEntry& entry) {
         return !IsFolder(entry.attributes) &&
                std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {

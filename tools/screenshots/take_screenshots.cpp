@@ -65,14 +65,7 @@ bool Wait(int milliseconds, const std::function<bool()>& until = {}) {
     return !until || until();
 }
 
-// The screen from its top left, width x height of it.
-bool Save(const QString& path, int width, int height) {
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool saved = screen.copy(0, 0, width, height).save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
+// The part rect of the screen.
 bool SaveRect(const QString& path, const QRect& rect) {
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     const bool saved = screen.copy(rect).save(path);
@@ -128,7 +121,8 @@ int main(int argc, char** argv) {
     list.setCurrentRow(0);
     emit list.itemDoubleClicked(list.item(0));
     Wait(2000);
-    if (!Save(out.filePath(QStringLiteral("viewer-linked.png")), 1280, 800)) return 1;
+    if (!SaveRect(out.filePath(QStringLiteral("viewer-linked.png")), QRect(0, 0, 1280, 800)))
+        return 1;
 
     const auto lumoRect = [&probe]() -> QRect {
         const std::optional<kadoro::ViewerWindow> found = probe.FindWindow();
@@ -150,9 +144,12 @@ int main(int argc, char** argv) {
     form.SpeedButton15->click();
     Wait(2000);
     const QRect viewer = lumoRect();
-    if (!Save(out.filePath(QStringLiteral("browse-mode.png")),
-              std::max(viewer.right(), window.browseMode().toolbar().frameGeometry().right()) + 20,
-              viewer.bottom() + 20)) {
+    if (!SaveRect(
+            out.filePath(QStringLiteral("browse-mode.png")),
+            QRect(0, 0,
+                  std::max(viewer.right(), window.browseMode().toolbar().frameGeometry().right()) +
+                      20,
+                  viewer.bottom() + 20))) {
         return 1;
     }
     window.browseMode().toolbar().SpeedButton12->click();
