@@ -37,4 +37,7 @@ trap 'wineserver -k 2> /dev/null || true' EXIT
 wine reg query 'HKCU\Software\Wine\Drivers' /v Graphics > /dev/null 2>&1 < /dev/null
 
 cd "$build"
-ctest --output-on-failure "$@"
+# About one run in five, a Wine process under load dies as it starts, before the test prints
+# anything (seen as a failure after 0.01 s with no output). A test that fails is run once more: a
+# real failure fails both times and still fails the run.
+ctest --output-on-failure --repeat until-pass:2 "$@"
