@@ -21,6 +21,10 @@ packages=(
   man-db                        # man --warnings over the manual pages
   lintian                       # checks of the Debian package
   libfuse3-dev fuse3            # the crash tests' write-logging file system
+  bindfs                        # destinations behind FUSE: a mirror of ext4
+  exfat-fuse exfatprogs         # destinations on exFAT through FUSE
+  ntfs-3g                       # destinations on NTFS through FUSE
+  fusefat dosfstools            # destinations and sources on FAT through FUSE
   g++-mingw-w64-x86-64-posix    # make windows: the core, kadoro-cli.exe, lumo-dde.exe, tests
   wine wine64                   # make windows: runs the Windows build's tests
 )

@@ -75,9 +75,9 @@ public:
     }
 
     // Once placed, a copy's file is needed only where its name is made durable by flushing that
-    // one file; for two copies or more it is a flush of the whole file system.
-    void CloseFilesUnlessAlone() {
-        if (group_.size() - done_.size() < 2) return;
+    // one file: a copy alone, or every copy where the file system's flush is not trusted.
+    void CloseFilesUnlessNeeded() {
+        if (group_.size() - done_.size() < 2 || folder().PlacementFlushNeedsFiles()) return;
         for (std::size_t i = 0; i < group_.size(); ++i) {
             if (IsOpen(i)) group_[i].folder->Close(group_[i].staged);
         }
@@ -249,7 +249,7 @@ std::vector<SettledCopy> GroupCommitter::Commit(std::vector<PendingCopy> group) 
     if (placed_ && &placed_->folder() != &next->folder()) settled = FinishPlacement();
     next->WithdrawBrokenChains();
     const std::vector<StagedCopy*> data = next->Unsettled();
-    if (placed_ && !data.empty()) {
+    if (placed_ && !data.empty() && !next->folder().PlacementFlushNeedsFiles()) {
         // One flush of the file system for this group's data and the names placed before.
         const bool flushed = next->folder().MakeDurableWithPlacement(data);
         placed_->DeletePlacedSources(flushed);
@@ -264,7 +264,7 @@ std::vector<SettledCopy> GroupCommitter::Commit(std::vector<PendingCopy> group) 
     if (next->AllSettled()) {
         Append(settled, next->TakeSettled());
     } else {
-        next->CloseFilesUnlessAlone();
+        next->CloseFilesUnlessNeeded();
         placed_ = std::move(next);
     }
     return settled;

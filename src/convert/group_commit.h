@@ -68,9 +68,11 @@ std::vector<SettledCopy> CommitGroup(std::vector<PendingCopy>& group, CommitStat
 class GroupCommit;
 
 // Commits groups one after the other as CommitGroup does, with one flush of the file system per
-// group: the flush that makes a group's data durable also makes the names of the group placed
-// before it durable, and that group's sources are deleted only once that flush has returned.
-// A group's copies therefore settle with the next group's flush, or with FinishPlacement.
+// group where that flush is trusted: the flush that makes a group's data durable also makes the
+// names of the group placed before it durable, and that group's sources are deleted only once
+// that flush has returned. A group's copies therefore settle with the next group's flush, or
+// with FinishPlacement. Where every file is flushed on its own, a group's names are made durable
+// before the next group's data.
 class GroupCommitter {
 public:
     GroupCommitter();
@@ -89,8 +91,9 @@ public:
     // Whether a placed group waits for the flush of its names.
     bool PlacementPending() const { return placed_ != nullptr; }
 
-    // Files that group still holds open: only a group of one, whose name is made durable by
-    // flushing its own file and its folder, keeps its file; the others close theirs once placed.
+    // Files that group still holds open: a group whose names are made durable by flushing each
+    // file and then the folder (a group of one, or any group where the file system's own flush
+    // is not trusted) keeps its files; the others close theirs once placed.
     std::size_t OpenFiles() const;
 
 private:

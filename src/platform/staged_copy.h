@@ -21,6 +21,16 @@ enum class StagingMethod {
                        // the target was reserved empty with an exclusive create
 };
 
+// How a folder's copies are made durable, decided once per folder by its file system.
+enum class FlushScope {
+    // One flush of the whole file system (syncfs) reaches the disk and reports its errors: the
+    // local file systems whose crash behaviour is tested (ext4, xfs, btrfs).
+    WholeFileSystem,
+    // Anything else (FUSE, network, unknown file systems): syncfs may reach neither the daemon
+    // nor the device there, so every copy and then its folder is flushed on its own.
+    EachFile,
+};
+
 // A complete copy, open until it is dropped: without a name in the folder until it is placed.
 class StagedCopy {
 public:
@@ -32,6 +42,7 @@ private:
     friend class DestinationFolder;
     NativeFile file_;
     std::string stagedName_;  // the hidden temporary's name, until placed
+    bool dataFlushFailed_ = false;  // its own flush failed, where each copy is flushed alone
     FileIdentity source_;
 };
 
@@ -50,12 +61,20 @@ public:
     // Opens the folder, decides its staging method and removes the temporaries that killed runs
     // left in it; nothing when it cannot be opened.
     static std::optional<DestinationFolder> Open(const std::string& path);
-    // As Open, with the method given (tests use it to walk every method on one file system).
-    static std::optional<DestinationFolder> OpenWithMethod(const std::string& path,
-                                                           StagingMethod method);
+    // As Open, with the method given (tests use it to walk every method on one file system),
+    // and the flush scope given or, without one, the file system's.
+    static std::optional<DestinationFolder> OpenWithMethod(
+        const std::string& path, StagingMethod method,
+        std::optional<FlushScope> scope = std::nullopt);
 
     const std::string& path() const { return path_; }
     StagingMethod method() const { return method_; }
+    FlushScope flushScope() const { return flushScope_; }
+
+    // Whether making placed copies' names durable flushes each copy's file again, so that they
+    // must stay open until then; else the folder's flush (with the next group's data) covers
+    // them and they may be closed once placed.
+    bool PlacementFlushNeedsFiles() const;
 
     // Copies the source's bytes to its end, then its permission bits and times, into a staged
     // copy, and starts writing a large copy to disk (a small one goes with MakeDurable). The
@@ -66,11 +85,13 @@ public:
                       StagedCopy& copy) const;
 
     // Makes the staged copies' data durable: one copy by its own flush, several by one flush of
-    // the whole file system. Each copy's own write-back must then be confirmed.
+    // the whole file system where that is trusted, else each by its own flush. Each copy's own
+    // write-back must then be confirmed.
     bool MakeDurable(std::span<StagedCopy* const> copies) const;
 
     // Whether this copy's data reached the disk, asked of its own file after MakeDurable: the
-    // flush of the whole file system reports an error only once, maybe to another group.
+    // flush of the whole file system reports an error only once, maybe to another group; where
+    // each copy was flushed alone, that flush's own result answers.
     bool ConfirmWrittenBack(const StagedCopy& copy) const;
 
     // Gives a durable staged copy its name, never replacing anything that stands there.
@@ -78,13 +99,15 @@ public:
 
     // Makes the placed copies durable under their names, with everything the file system needs
     // to find them after a power cut: their names, and their link counts and sizes, which a file
-    // system without a journal only writes with the file. Before this returns true no source of
-    // theirs may be deleted.
+    // system without a journal only writes with the file: one flush of the whole file system
+    // where that is trusted, else each file's flush and then the folder's. Before this returns
+    // true no source of theirs may be deleted.
     bool MakePlacementDurable(std::span<StagedCopy* const> copies) const;
 
     // Makes the staged copies' data durable together with the names, link counts and sizes of
     // the copies placed last in this folder: on Linux one flush of the whole file system covers
-    // both; on Windows each copy's data is flushed, then the folder.
+    // both; on Windows each copy's data is flushed, then the folder. Only where
+    // PlacementFlushNeedsFiles is false.
     bool MakeDurableWithPlacement(std::span<StagedCopy* const> copies) const;
 
     // Drops a staged copy that was not placed.
@@ -98,12 +121,13 @@ public:
 
 private:
     friend bool CopiesShareBlocks(const std::string&, const DestinationFolder&);
-    DestinationFolder(std::string path, NativeFile folder, StagingMethod method)
-        : path_(std::move(path)), folder_(std::move(folder)), method_(method) {}
+    DestinationFolder(std::string path, NativeFile folder, StagingMethod method, FlushScope scope)
+        : path_(std::move(path)), folder_(std::move(folder)), method_(method), flushScope_(scope) {}
 
     std::string path_;
     NativeFile folder_;
     StagingMethod method_;
+    FlushScope flushScope_;
 };
 
 // How many staged copies may be open at once: each holds a file descriptor until its group is

@@ -7,7 +7,9 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -155,6 +157,32 @@ bool CopyToEnd(int from, int to, const std::string& sourcePath, std::int64_t exp
     }
 }
 
+// syncfs is trusted only where the crash tests have shown that it reaches the disk and reports
+// its errors. On FUSE it never reaches a daemon such as bindfs or sshfs, and exfat-fuse and
+// ntfs-3g write their cached pages without flushing the device; network and unknown file
+// systems give no promise either.
+FlushScope FlushScopeOf(int folder) {
+    struct statfs facts {};
+    if (::fstatfs(folder, &facts) != 0) return FlushScope::EachFile;
+    switch (static_cast<unsigned long>(facts.f_type)) {
+        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+            return FlushScope::WholeFileSystem;
+        default:
+            return FlushScope::EachFile;
+    }
+}
+
+// Gives the copy the source's permission bits where its file system can store them. FAT and
+// exFAT keep no such bits: the kernel's vfat refuses a mode it cannot store with EPERM, FUSE file
+// systems without a chmod answer ENOSYS. The photograph is the bytes, not its mode: the copy then
+// keeps what the file system gives it. Any other failure fails the copy.
+bool CopyPermissionBits(int file, mode_t sourceMode) {
+    if (::fchmod(file, sourceMode & 0777) == 0) return true;
+    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
+}
+
 }  // namespace
 
 std::optional<DestinationFolder> DestinationFolder::Open(const std::string& path) {
@@ -167,14 +195,21 @@ std::optional<DestinationFolder> DestinationFolder::Open(const std::string& path
                      ? StagingMethod::DirectExclusive
                      : StagingMethod::NamedTemporary;
     }
-    return DestinationFolder(path, std::move(folder), method);
+    const FlushScope scope = FlushScopeOf(folder.get());
+    return DestinationFolder(path, std::move(folder), method, scope);
 }
 
 std::optional<DestinationFolder> DestinationFolder::OpenWithMethod(const std::string& path,
-                                                                   StagingMethod method) {
+                                                                   StagingMethod method,
+                                                                   std::optional<FlushScope> scope) {
     UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return std::nullopt;
-    return DestinationFolder(path, std::move(folder), method);
+    const FlushScope decided = scope.value_or(FlushScopeOf(folder.get()));
+    return DestinationFolder(path, std::move(folder), method, decided);
+}
+
+bool DestinationFolder::PlacementFlushNeedsFiles() const {
+    return flushScope_ == FlushScope::EachFile;
 }
 
 StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::string& targetName,
@@ -213,7 +248,7 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
         result = StageResult::SourceChanged;
     } else {
         const std::array<timespec, 2> times = {before.st_atim, before.st_mtim};
-        if (::fchmod(staged.file_.get(), before.st_mode & 0777) != 0 ||
+        if (!CopyPermissionBits(staged.file_.get(), before.st_mode) ||
             ::futimens(staged.file_.get(), times.data()) != 0) {
             result = StageResult::Failed;
         }
@@ -236,10 +271,19 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
 
 bool DestinationFolder::MakeDurable(std::span<StagedCopy* const> copies) const {
     if (copies.size() == 1) return FlushFileData(copies.front()->file_.get());
-    return copies.empty() || FlushWholeFileSystem(folder_.get());
+    if (flushScope_ == FlushScope::WholeFileSystem) {
+        return copies.empty() || FlushWholeFileSystem(folder_.get());
+    }
+    // Each copy's own flush goes through the daemon to the disk and reports that copy's error,
+    // so a copy that fails fails alone.
+    for (StagedCopy* copy : copies) {
+        copy->dataFlushFailed_ = !FlushFileData(copy->file_.get());
+    }
+    return true;
 }
 
 bool DestinationFolder::ConfirmWrittenBack(const StagedCopy& copy) const {
+    if (copy.dataFlushFailed_) return false;
     return CheckWrittenBack(copy.file_.get());
 }
 
@@ -271,9 +315,12 @@ PlaceResult DestinationFolder::Place(StagedCopy& copy, const std::string& target
 
 bool DestinationFolder::MakePlacementDurable(std::span<StagedCopy* const> copies) const {
     if (copies.empty()) return true;
-    if (copies.size() == 1) {
-        // The file's link count and size, then the name that leads to it.
-        return FlushFileData(copies.front()->file_.get()) && FlushFolderEntries(folder_.get());
+    if (copies.size() == 1 || flushScope_ == FlushScope::EachFile) {
+        // Each file's link count and size, then the names that lead to them.
+        for (StagedCopy* copy : copies) {
+            if (!FlushFileData(copy->file_.get())) return false;
+        }
+        return FlushFolderEntries(folder_.get());
     }
     return FlushWholeFileSystem(folder_.get());
 }

@@ -82,16 +82,26 @@ std::optional<DestinationFolder> DestinationFolder::Open(const std::string& path
     if (!folder || !IsFolderHandle(folder.get())) return std::nullopt;
     RemoveStaleTemporaries(path);
     // Every Windows file system renames without replacing: nothing to probe.
-    return DestinationFolder(path, std::move(folder), StagingMethod::NamedTemporary);
+    return DestinationFolder(path, std::move(folder), StagingMethod::NamedTemporary,
+                             FlushScope::EachFile);
 }
 
 std::optional<DestinationFolder> DestinationFolder::OpenWithMethod(const std::string& path,
-                                                                   StagingMethod method) {
-    // Windows has no unnamed files, and never needs a reservation.
+                                                                   StagingMethod method,
+                                                                   std::optional<FlushScope> scope) {
+    // Windows has no unnamed files, and never needs a reservation; nor can it flush a whole
+    // volume without an administrator's rights.
     if (method != StagingMethod::NamedTemporary) return std::nullopt;
+    if (scope && *scope != FlushScope::EachFile) return std::nullopt;
     NativeFile folder = OpenFolderForFlushing(path);
     if (!folder || !IsFolderHandle(folder.get())) return std::nullopt;
-    return DestinationFolder(path, std::move(folder), method);
+    return DestinationFolder(path, std::move(folder), method, FlushScope::EachFile);
+}
+
+bool DestinationFolder::PlacementFlushNeedsFiles() const {
+    // A rename with MOVEFILE_WRITE_THROUGH returns once the new name is written; the folder's
+    // flush then covers it, with or without the file open.
+    return false;
 }
 
 StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::string&,

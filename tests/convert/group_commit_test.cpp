@@ -342,5 +342,95 @@ TEST_F(GroupCommitTest, NamesPlacedInAnotherFolderAreFlushedOnTheirOwnFirst) {
     EXPECT_TRUE(Sources().empty());
 }
 
+// A folder whose file system's own flush is not trusted (FUSE, network): each copy is flushed on
+// its own, and after placing, each file again and then the folder, before any source goes.
+class EachFileGroupCommitTest : public GroupCommitTest {
+protected:
+    EachFileGroupCommitTest()
+        : eachFile_(std::make_shared<const DestinationFolder>(*DestinationFolder::OpenWithMethod(
+              temp_.MakeFolder("out-each"), StagingMethod::UnnamedTemporary,
+              FlushScope::EachFile))) {}
+
+    void StageEach(const std::string& name) {
+        Stage(name, name + ".j6i", kNoChain, true, eachFile_);
+    }
+    Names Placed() const { return test::FolderEntries(eachFile_->path()); }
+
+    std::shared_ptr<const DestinationFolder> eachFile_;
+};
+
+TEST_F(EachFileGroupCommitTest, EveryCopyAndThenTheFolderAreFlushedBeforeItsSourceGoes) {
+    auto flushes = std::make_shared<Targets>();
+    const ScopedFaultInjection faults(RecordFlushes(flushes));
+    GroupCommitter committer;
+    StageEach("A");
+    StageEach("B");
+    EXPECT_TRUE(CommitNext(committer).empty());
+    EXPECT_EQ(committer.OpenFiles(), 2u) << "each placed file is flushed once more";
+    EXPECT_EQ(*flushes, (Targets{FlushTarget::File, FlushTarget::File}));
+    EXPECT_EQ(Sources(), (Names{"A", "B"}));
+
+    flushes->clear();
+    StageEach("C");
+    StageEach("D");
+    EXPECT_EQ(CommitNext(committer),
+              (Settlements{CopySettlement::Committed, CopySettlement::Committed}));
+    EXPECT_EQ(*flushes, (Targets{FlushTarget::File, FlushTarget::File, FlushTarget::Folder,
+                                 FlushTarget::File, FlushTarget::File}))
+        << "the placed group's files and folder, then the next group's data";
+    EXPECT_EQ(Sources(), (Names{"C", "D"}));
+
+    EXPECT_EQ(SettlementsOf(committer.FinishPlacement()).size(), 2u);
+    EXPECT_TRUE(Sources().empty());
+    EXPECT_EQ(Placed(), (Names{"A.j6i", "B.j6i", "C.j6i", "D.j6i"}));
+    EXPECT_EQ(std::count(flushes->begin(), flushes->end(), FlushTarget::FileSystem), 0);
+}
+
+// Fails the flush of the given target with the given number (counted from 1).
+FaultInjection FailFlush(FlushTarget failing, int number) {
+    auto flushes = std::make_shared<int>(0);
+    return {.afterCopyPiece = {}, .flushError = [flushes, failing, number](FlushTarget target) {
+                return target == failing && ++*flushes == number ? EIO : 0;
+            }};
+}
+
+TEST_F(EachFileGroupCommitTest, AFailedFlushFailsTheCopiesItCoversAndKeepsTheirSources) {
+    struct Case {
+        const char* what;
+        FlushTarget target;
+        int number;
+        Settlements expected;
+        Names placed;
+    };
+    const Case cases[] = {
+        {"the second copy's data", FlushTarget::File, 2,
+         {CopySettlement::Committed, CopySettlement::CopyFailed, CopySettlement::Committed},
+         {"A.j6i", "C.j6i"}},
+        {"the first file after placing", FlushTarget::File, 4,
+         {CopySettlement::CopyFailed, CopySettlement::CopyFailed, CopySettlement::CopyFailed},
+         {}},
+        {"the folder after placing", FlushTarget::Folder, 1,
+         {CopySettlement::CopyFailed, CopySettlement::CopyFailed, CopySettlement::CopyFailed},
+         {}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        const ScopedFaultInjection faults(FailFlush(one.target, one.number));
+        StageEach("A");
+        StageEach("B");
+        StageEach("C");
+        EXPECT_EQ(Commit(), one.expected);
+        EXPECT_EQ(Placed(), one.placed);
+        Names kept = {"A", "B", "C"};
+        std::erase_if(kept, [&](const std::string& name) {
+            return std::find(one.placed.begin(), one.placed.end(), name + ".j6i") !=
+                   one.placed.end();
+        });
+        EXPECT_EQ(Sources(), kept);
+        for (const std::string& name : test::FolderEntries(eachFile_->path()))
+            std::filesystem::remove(eachFile_->path() + "/" + name);
+    }
+}
+
 }  // namespace
 }  // namespace kadoro
