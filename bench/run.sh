@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Conversion throughput of kadoro-cli next to cp and sync on the same files: on this machine's
 # disk with and without deleting the sources, for many small files and for many mid-sized ones,
-# and on loop images of ext4, xfs and btrfs; and the cost of many files sharing one base name.
+# on loop images of ext4, xfs and btrfs, and on an exFAT image through exfat-fuse (FUSE, where
+# every copy is flushed on its own); and the cost of many files sharing one base name.
 # Run from the repository root after `make build` (or via `make bench`).
 #
 # Environment:
-#   BENCH_N          files in cases 1, 2, 6, 7 and 8 (default 400)
+#   BENCH_N          files in cases 1, 2, 6, 7, 8 and 9 (default 400)
 #   BENCH_KB         their size in KB, or a MIN-MAX range (default 150)
 #   BENCH_SAME_N     files in case 3, one base name, 100-300 KB each (default 2000)
 #   BENCH_SMALL_N    files in case 4, many small files (default 20000)
@@ -14,7 +15,7 @@
 #   BENCH_MANY_KB    their size range in KB (default 20-60)
 #   BENCH_SCHEME     naming scheme of kadoro's side in every case but 3 (default 10)
 #   BENCH_RUNS       timed runs per side; the median is reported (default 5)
-#   BENCH_CASES      the cases to run, such as "1 2 4" (default: all, 1 to 8)
+#   BENCH_CASES      the cases to run, such as "1 2 4" (default: all, 1 to 9)
 #   BENCH_DIR        folder on the disk to measure; a scratch folder is made inside it and removed
 #                    afterwards (default $TMPDIR, or build/ when TMPDIR is unset or in memory)
 #   BENCH_CLI        the kadoro-cli to measure (default build/bin/kadoro-cli)
@@ -33,7 +34,7 @@ many_n=${BENCH_MANY_N:-20000}
 many_kb=${BENCH_MANY_KB:-20-60}
 scheme=${BENCH_SCHEME:-10}
 runs=${BENCH_RUNS:-5}
-cases=${BENCH_CASES:-1 2 3 4 5 6 7 8}
+cases=${BENCH_CASES:-1 2 3 4 5 6 7 8 9}
 
 die() {
     echo "bench: $*" >&2
@@ -281,6 +282,10 @@ mount_image() {
     mnt=$work/mnt-$fs
     if ! is_root; then why="skipped: mounting a loop image needs root"; return 1; fi
     if ! have "mkfs.$fs"; then why="not available: mkfs.$fs not found"; return 1; fi
+    if [ "$fs" = exfat ] && ! have mount.exfat-fuse; then
+        why="not available: mount.exfat-fuse not found (Debian exfat-fuse)"
+        return 1
+    fi
     # Sparse, so the size costs nothing; xfs wants at least 300 MB.
     size=$(($(bytes_of "$input") * 3 + 512 * 1024 * 1024))
     truncate -s "$size" "$image"
@@ -290,13 +295,20 @@ mount_image() {
         # while the runs are timed.
         ext4) mkfs_options+=(-E "lazy_itable_init=0,lazy_journal_init=0") ;;
         xfs | btrfs) mkfs_options+=(-f) ;;
+        exfat) mkfs_options=() ;;
     esac
     if ! "mkfs.$fs" "${mkfs_options[@]}" "$image" > "$work/log" 2>&1; then
         why="not available: mkfs.$fs failed: $(tail -n 1 "$work/log")"
         return 1
     fi
     mkdir -p "$mnt"
-    if ! mount -o loop "$image" "$mnt" 2> "$work/log"; then
+    if [ "$fs" = exfat ]; then
+        # The FUSE program writes the image itself, as it would a card reader's device.
+        if ! mount.exfat-fuse "$image" "$mnt" > "$work/log" 2>&1; then
+            why="not available: mount.exfat-fuse failed: $(tail -n 1 "$work/log")"
+            return 1
+        fi
+    elif ! mount -o loop "$image" "$mnt" 2> "$work/log"; then
         why="not available: mount -o loop failed: $(tail -n 1 "$work/log")"
         return 1
     fi
@@ -312,7 +324,9 @@ unmount_image() {
 
 case_loop_image() {
     local case_id=$1 fs=$2 target=$3
-    echo "$case_id. $n files of $kb KB on a loop image of $fs: copy"
+    local how="a loop image of $fs"
+    [ "$fs" != exfat ] || how="an exFAT image through exfat-fuse"
+    echo "$case_id. $n files of $kb KB on $how: copy"
     distinct_input
     local why=""
     if ! mount_image "$fs"; then
@@ -410,6 +424,9 @@ main() {
     # still read every file's date; the figure shows what the system calls cost.
     if wanted 7; then case_loop_image 7 xfs none; fi
     if wanted 8; then case_loop_image 8 btrfs none; fi
+    # No target on exFAT through FUSE either: sync does not reach exfat-fuse's device, so cp and
+    # sync leave their copies in the program's hands, while kadoro flushes each copy to the disk.
+    if wanted 9; then case_loop_image 9 exfat none; fi
 
     echo
     summary

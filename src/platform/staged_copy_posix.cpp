@@ -183,6 +183,18 @@ bool CopyPermissionBits(int file, mode_t sourceMode) {
     return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
+// Some FUSE file systems (fusefat) write the folder entry of a renamed open file with the time of
+// the rename, losing the last-write time set on it before. Setting it again after the rename keeps
+// it; where it cannot be set, the photograph is still whole, so that is no failure. The access
+// time is set to now rather than left alone: fusefat takes a time left alone for the rename's.
+void KeepLastWriteTimeAfterRename(int file, const FileIdentity& source) {
+    const std::array<timespec, 2> times = {
+        timespec{0, UTIME_NOW},
+        timespec{static_cast<time_t>(source.modifiedSeconds),
+                 static_cast<long>(source.modifiedNanoseconds)}};
+    ::futimens(file, times.data());
+}
+
 }  // namespace
 
 std::optional<DestinationFolder> DestinationFolder::Open(const std::string& path) {
@@ -308,6 +320,9 @@ PlaceResult DestinationFolder::Place(StagedCopy& copy, const std::string& target
             break;
     }
     if (!placed) return errno == EEXIST ? PlaceResult::TargetExists : PlaceResult::Failed;
+    if (method_ != StagingMethod::UnnamedTemporary) {
+        KeepLastWriteTimeAfterRename(copy.file_.get(), copy.source_);
+    }
     // The file stays open: making the placement durable may flush it once more.
     copy.stagedName_.clear();
     return PlaceResult::Placed;

@@ -10,6 +10,9 @@
 // group can fail their write-back before the first failing syncfs returns; that syncfs reports
 // all of it, and the later group's own syncfs has nothing left to report.
 //
+// Behind a FUSE mirror (bindfs), syncfs does not reach the daemon at all: there every copy's own
+// flush must find the failed write-back.
+//
 // The test makes that happen every time: strace holds the run's first syncfs back for a second,
 // as a disk busy with other writes would, so that every copy of the run is staged and has failed
 // its write-back before that syncfs looks. That needs every copy in flight at once, so the run has
@@ -34,6 +37,7 @@
 #include "cli/cli_runner.h"
 #include "platform/staged_copy.h"
 #include "support/fixture_files.h"
+#include "support/fuse_mount.h"
 #include "support/j6i_fixture.h"
 #include "support/run_command.h"
 #include "support/temp_folder.h"
@@ -53,6 +57,10 @@ constexpr rlim_t kDescriptors = 1024;
 struct DiskCase {
     const char* name;
     test::FileSystemMaker maker;
+    // Whether the run reaches the disk through bindfs, a FUSE mirror of its folder, as it reaches
+    // a disk through sshfs, ntfs-3g or exfat-fuse: there the file system's flush never reaches
+    // the daemon, and only each file's own flush reaches the disk and reports its error.
+    bool behindFuse = false;
 };
 
 // ext4: mkfs writes every block group's bitmaps and inode table (no checksummed groups left
@@ -67,6 +75,12 @@ const DiskCase kDisks[] = {
        "lazy_itable_init=0"},
       "e2fsprogs"}},
     {"Xfs", {"xfs", {"mkfs.xfs", "-q", "-f"}, "xfsprogs"}},
+    {"Ext4BehindBindfs",
+     {"ext4",
+      {"mkfs.ext4", "-q", "-F", "-O", "^has_journal,^metadata_csum,^dir_index", "-E",
+       "lazy_itable_init=0"},
+      "e2fsprogs"},
+     true},
 };
 
 void PrintTo(const DiskCase& disk, std::ostream* out) {
@@ -259,6 +273,16 @@ TEST_P(LateWriteErrorTest, EveryPhotographSurvivesAtItsSourceOrAsAnExactCopy) {
     MakeRoomForEntries(destination, count);
     ASSERT_TRUE(disk.Remount()) << disk.failure();
     ASSERT_TRUE(disk.LimitSpace(kSpareBytes)) << disk.failure();
+    std::string destinationSeen = destination;
+    std::optional<test::FuseMount> mirror;
+    if (GetParam().behindFuse) {
+        if (test::FindProgram("bindfs").empty()) GTEST_SKIP() << "bindfs is not installed";
+        const std::string mirrorFolder = folder_.MakeFolder("mirror");
+        mirror.emplace(std::vector<std::string>{"bindfs", disk.mountPoint(), mirrorFolder},
+                       mirrorFolder);
+        ASSERT_TRUE(mirror->mounted()) << mirror->error();
+        destinationSeen = mirrorFolder + "/photos";
+    }
 
     // The photographs on a healthy disk, so that only the copies meet the failing one.
     const std::string source = folder_.MakeFolder("card");
@@ -269,8 +293,12 @@ TEST_P(LateWriteErrorTest, EveryPhotographSurvivesAtItsSourceOrAsAnExactCopy) {
         test::WriteFileBytes(source + "/" + name, photographs[name]);
     }
 
-    const auto result = test::RunCli({"convert", "--scheme", "3", "--delete", source, destination},
-                                     FirstFlushHeldBack());
+    const auto result =
+        test::RunCli({"convert", "--scheme", "3", "--delete", source, destinationSeen},
+                     FirstFlushHeldBack());
+    if (mirror) {
+        ASSERT_TRUE(mirror->Unmount()) << "cannot unmount the bindfs mirror";
+    }
     ASSERT_TRUE(disk.Reattach()) << disk.failure();
     ASSERT_FALSE(result.outLines().empty()) << result.err;
     EXPECT_EQ(result.outLines().back(), "変換終了しました.") << result.err;
