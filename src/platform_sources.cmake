@@ -4,6 +4,7 @@ if(WIN32)
   set(KADORO_PLATFORM_SOURCES
     platform/atomic_file_windows.cpp
     platform/durable_flush_windows.cpp
+    platform/existing_file_flush_windows.cpp
     platform/file_facts_windows.cpp
     platform/file_opening_windows.cpp
     platform/file_operations_windows.cpp
@@ -26,6 +27,7 @@ else()
   set(KADORO_PLATFORM_SOURCES
     platform/atomic_file_posix.cpp
     platform/durable_flush_posix.cpp
+    platform/existing_file_flush_posix.cpp
     platform/file_facts_posix.cpp
     platform/file_opening_posix.cpp
     platform/file_operations_posix.cpp

@@ -48,6 +48,7 @@ RunRequest ConversionRun::MakeRequest() const {
     }
     request.options.schemeIndex = form_.ComboBox1->currentIndex();
     request.options.deleteSource = form_.CheckBox1->isChecked();
+    request.options.skipIdentical = form_.CheckBoxSkipIdentical->isChecked();
     return request;
 }
 

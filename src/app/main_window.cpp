@@ -60,7 +60,8 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
     state_.ResetEntries(form_.FileListBox1->count());
 
     if (const std::optional<Settings> saved = ReadSettings(settingsPath)) {
-        RestoreSettings(*saved, *settings_, *form_.CheckBox5, *form_.ComboBox1, boxes, &form_);
+        RestoreSettings(*saved, *settings_, *form_.CheckBox5, *form_.ComboBox1,
+                        *form_.CheckBoxSkipIdentical, boxes, &form_);
     }
     // The exit buttons end a running viewer, then write the settings; a file that cannot be
     // written keeps the window open. Any other close only ends the viewer.
@@ -68,7 +69,8 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
         link_.ShutDownViewer(true);
         return SaveSettings(path,
                             CurrentSettings(*settings_, form_.CheckBox5->isChecked(),
-                                            form_.ComboBox1->currentIndex()),
+                                            form_.ComboBox1->currentIndex(),
+                                            form_.CheckBoxSkipIdentical->isChecked()),
                             boxes, &form_);
     };
     // The close box during a job stops the job after the file at hand, as its cancel button

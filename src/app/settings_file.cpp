@@ -86,6 +86,8 @@ std::optional<Settings> ReadSettings(const std::string& path) {
     // A scheme index that names no scheme falls back to the first entry.
     const int scheme = ReadSettingsInteger(ini.GetValue(kSection, "format", "0")).value_or(0);
     settings.scheme = IsValidScheme(scheme) ? scheme : 0;
+    settings.skipIdentical =
+        ReadSettingsInteger(ini.GetValue(kSection, "skip_identical", "0")).value_or(0) != 0;
     return settings;
 }
 
@@ -105,6 +107,7 @@ bool WriteSettings(const std::string& path, const Settings& settings) {
         ini.SetValue(kSection, "dir_from", settings.sourceFolder.c_str());
         ini.SetValue(kSection, "dir_to", settings.destinationFolder.c_str());
         ini.SetValue(kSection, "format", std::to_string(settings.scheme).c_str());
+        ini.SetValue(kSection, "skip_identical", settings.skipIdentical ? "1" : "0");
     }
     std::string content;
     std::error_code ignored;

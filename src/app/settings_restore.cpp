@@ -32,7 +32,8 @@ void RestorePair(SettingsPanel& panel, PanelSide side, const std::string& drive,
 }  // namespace
 
 void RestoreSettings(const Settings& settings, SettingsPanel& panel, QCheckBox& saveState,
-                     QComboBox& scheme, MessageBoxes& boxes, QWidget* parent) {
+                     QComboBox& scheme, QCheckBox& skipIdentical, MessageBoxes& boxes,
+                     QWidget* parent) {
     saveState.setChecked(settings.saveState);
     if (!settings.saveState) return;
 
@@ -49,15 +50,18 @@ void RestoreSettings(const Settings& settings, SettingsPanel& panel, QCheckBox& 
                 sourceFolderNow, boxes, parent);
 
     scheme.setCurrentIndex(settings.scheme);
+    skipIdentical.setChecked(settings.skipIdentical);
 }
 
-Settings CurrentSettings(const SettingsPanel& panel, bool saveState, int scheme) {
+Settings CurrentSettings(const SettingsPanel& panel, bool saveState, int scheme,
+                         bool skipIdentical) {
     return {.saveState = saveState,
             .sourceDrive = panel.Drive(PanelSide::Source),
             .sourceFolder = panel.Folder(PanelSide::Source),
             .destinationDrive = panel.Drive(PanelSide::Destination),
             .destinationFolder = panel.Folder(PanelSide::Destination),
-            .scheme = scheme};
+            .scheme = scheme,
+            .skipIdentical = skipIdentical};
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings, MessageBoxes& boxes,

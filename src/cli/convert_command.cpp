@@ -58,6 +58,8 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
             parsed.options.deleteSource = true;
         } else if (argument == "--dry-run") {
             parsed.options.dryRun = true;
+        } else if (argument == "--skip-identical") {
+            parsed.options.skipIdentical = true;
         } else if (argument == "--scheme" || argument.starts_with("--scheme=")) {
             std::string value;
             if (argument == "--scheme") {

@@ -30,6 +30,12 @@ void PrintUsage(std::FILE* stream) {
     }
     std::fprintf(stream,
                  "  --delete    delete each source file once its copy is safely on disk\n"
+                 "  --skip-identical\n"
+                 "              a file whose exact bytes already stand in DEST_FOLDER under its\n"
+                 "              new name or one of its numbered names (-001, -002, ...) counts\n"
+                 "              as copied there; with --delete that copy is flushed to disk and\n"
+                 "              the source deleted. Rerun an interrupted --delete run with it to\n"
+                 "              finish the move without duplicates\n"
                  "  --dry-run   print the log the run would write, with the new names it would\n"
                  "              give, and copy, create and delete nothing\n"
                  "  -h, --help  print this help\n"

@@ -23,6 +23,10 @@ struct RunOptions {
     // A preview: the log shows what the run would write, every copy taken to succeed, and
     // nothing is copied, created or deleted, not even the destination's stale temporaries.
     bool dryRun = false;
+    // A file whose exact bytes already stand in the destination under one of the names its
+    // free-name search walks counts as done: no new copy; with deleteSource that copy is made
+    // durable and the source deleted. Finishes a move that was interrupted without duplicates.
+    bool skipIdentical = false;
 };
 
 // A copy that has been staged, with what the log and the names need to know of it.

@@ -3,39 +3,86 @@
 
 #include "common/format_text.h"
 #include "common/system_texts.h"
+#include "convert/identical_copy.h"
+#include "platform/existing_file_flush.h"
 #include "platform/file_operations.h"
 #include "platform/path_text.h"
 
 namespace kadoro {
 namespace {
 
+// In a preview, the deletion of a source whose copy would be in place: its lines, and from then
+// on the source counts as gone. A read-only source, whose deletion the run is sure to refuse,
+// stays.
+CopyStepResult PreviewDeletion(ConversionContext& context, const CopyStepRequest& request) {
+    if (!context.options.deleteSource) return CopyStepResult::Done;
+    context.log.AppendLine(FormatText(texts::kDeleted, request.sourcePath.c_str()));
+    if (IsReadOnlyFile(request.sourcePath)) {
+        context.log.AppendLine(texts::kDeleteFailed);
+        return CopyStepResult::DeleteFailed;
+    }
+    context.pendingNames.MarkGone(request.sourcePath);
+    if (IsSameFolder(request.sourceFolder, request.destinationFolder)) {
+        context.pendingNames.MarkGone(
+            JoinFolderPath(request.destinationFolder, FileNamePart(request.sourcePath)));
+        // A name below where the searches ended is free again.
+        context.freeNames.Forget();
+    }
+    return CopyStepResult::Done;
+}
+
 // A preview's copy writes the lines a successful copy would write and takes its name for the
-// rest of the preview; its source, when the run would delete it, counts as gone from then on. A
-// read-only source, whose deletion the run is sure to refuse, stays.
+// rest of the preview.
 CopyStepResult PreviewCopy(ConversionContext& context, const CopyStepRequest& request,
                            const FreeName& target) {
     context.log.AppendLine(FormatText(texts::kNewName, target.name.c_str()));
     context.pendingNames.Reserve(target.path);
-    if (context.options.deleteSource) {
-        context.log.AppendLine(FormatText(texts::kDeleted, request.sourcePath.c_str()));
-        if (IsReadOnlyFile(request.sourcePath)) {
-            context.log.AppendLine(texts::kDeleteFailed);
-            return CopyStepResult::DeleteFailed;
-        }
-        context.pendingNames.MarkGone(request.sourcePath);
-        if (IsSameFolder(request.sourceFolder, request.destinationFolder)) {
-            context.pendingNames.MarkGone(
-                JoinFolderPath(request.destinationFolder, FileNamePart(request.sourcePath)));
-            // A name below where the searches ended is free again.
-            context.freeNames.Forget();
-        }
+    return PreviewDeletion(context, request);
+}
+
+// The source's bytes already stand under existing's name: it counts as copied there. Its lines
+// are those of a copy into that name. With deletion, the source goes only once that copy is
+// durable, and only while it is still the file that was compared.
+CopyStepResult KeepIdenticalCopy(ConversionContext& context, const CopyStepRequest& request,
+                                 const IdenticalCopy& existing) {
+    if (context.options.dryRun) {
+        context.log.AppendLine(FormatText(texts::kNewName, existing.name.name.c_str()));
+        return PreviewDeletion(context, request);
     }
+    if (!context.options.deleteSource) {
+        context.log.AppendLine(FormatText(texts::kNewName, existing.name.name.c_str()));
+        return CopyStepResult::Done;
+    }
+    // The copies before it settle first: one that fails ends the entry (a .REL index), and a
+    // walk one by one would never have reached this source to delete it.
+    context.SettleCopies(true);
+    if (context.log.EntryStopped()) return CopyStepResult::CopyFailed;
+
+    context.log.AppendLine(FormatText(texts::kNewName, existing.name.name.c_str()));
+    if (!MakeExistingFileDurable(existing.name.path, existing.files.second)) {
+        context.log.AppendLine(request.copyErrorLine);
+        return CopyStepResult::CopyFailed;
+    }
+    context.log.AppendLine(FormatText(texts::kDeleted, request.sourcePath.c_str()));
+    if (DeleteFileChecked(request.sourcePath, &existing.files.first) != DeleteOutcome::Deleted) {
+        context.log.AppendLine(texts::kDeleteFailed);
+        return CopyStepResult::DeleteFailed;
+    }
+    // A source in the destination folder leaves a free name behind.
+    if (IsSameFolder(request.sourceFolder, request.destinationFolder)) context.freeNames.Forget();
     return CopyStepResult::Done;
 }
 
 }  // namespace
 
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request) {
+    if (context.options.skipIdentical) {
+        if (const auto existing =
+                FindIdenticalCopy(request.sourcePath, request.destinationFolder, request.baseName,
+                                  request.kind, context.pendingNames)) {
+            return KeepIdenticalCopy(context, request, *existing);
+        }
+    }
     const FreeName target = FindFreeName(request.destinationFolder, request.baseName, request.kind,
                                          &context.freeNames, &context.pendingNames);
     if (context.options.dryRun) return PreviewCopy(context, request, target);

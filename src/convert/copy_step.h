@@ -32,7 +32,9 @@ struct CopyStepRequest {
 // deletion logs "削除[...]" and "削除失敗" and keeps the copy. Done from a grouped run means
 // handed on: the run turns the file's result into a failure if its group does not commit. A
 // preview (RunOptions::dryRun) finds the name the same way and logs what a successful copy would
-// log, touching nothing.
+// log, touching nothing. With RunOptions::skipIdentical, a copy of the source's exact bytes that
+// already stands under one of the names the search walks is taken as the copy: its name is
+// logged, nothing is copied, and a source to be deleted goes once that copy has been flushed.
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request);
 
 }  // namespace kadoro

@@ -42,6 +42,9 @@ public:
     void EndEntry(EntryFinished finished);
     // The chain that copies added now belong to: the entry's, or none outside entries.
     CopyChain CurrentChain() const { return inEntry_ ? entryNumber_ : kNoChain; }
+    // Whether the entry being written has stopped at a failed copy, so that nothing more of it
+    // reaches the sink. Known once every copy added before has settled.
+    bool EntryStopped() const { return inEntry_ && waiting_.empty() && entryFailure_.has_value(); }
 
     void AddCopy(std::uint64_t copyId, CopySlotLines lines);
     // placedName: the name the copy got, when that is not the one it was found free under.

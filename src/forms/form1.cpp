@@ -52,6 +52,12 @@ void TForm1::CreateControls() {
     FileListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Button3 = PlaceWithText<QPushButton>(GroupBox2, "Button3", "全選択", 224, 340, 59, 19);
     SetHint(Button3, "画像ﾌｧｲﾙをすべて選択します");
+    // A run option beside the selection; the column of "元ﾌｧｲﾙ削除" has no free row.
+    CheckBoxSkipIdentical = PlaceWithText<QCheckBox>(GroupBox2, "CheckBoxSkipIdentical",
+                                                     "同一ﾌｧｲﾙはｽｷｯﾌﾟ", 16, 340, 193, 17);
+    SetHint(CheckBoxSkipIdentical,
+            "保存ﾌｫﾙﾀﾞに同じ内容のﾌｧｲﾙがある時、ｺﾋﾟｰしません。中断した移動を終える時ﾁｪｯｸします。");
+    CheckBoxSkipIdentical->setStyle(new FittingCheckBoxStyle(2, this));
     CheckBox4 = PlaceWithText<QCheckBox>(GroupBox2, "CheckBox4", "LUMOのｻﾎﾟｰﾄするﾌｧｲﾙを表示する",
                                          16, 360, 193, 17);
     SetHint(CheckBox4, "JPG,J6I以外の画像を表示するときチェックします。");
@@ -143,7 +149,7 @@ void TForm1::SetTabOrder() {
         DriveComboBox1,    DirectoryListBox1, Edit1,     Button4,   CheckBox2,
         Button16,          CheckBox5,         ListBox1,  Button1,   DriveComboBox2,
         DirectoryListBox2, FileListBox1,      Button3,   CheckBox4, Button17,
-        Button2,           ComboBox1,         ComboBox2, CheckBox1,
+        Button2,           ComboBox1,         ComboBox2, CheckBox1, CheckBoxSkipIdentical,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -49,6 +49,8 @@ public:
     QPushButton* Button3 = nullptr;       // "全選択"
     QCheckBox* CheckBox4 = nullptr;
     QPushButton* Button17 = nullptr;  // "全解除"
+    // "同一ﾌｧｲﾙはｽｷｯﾌﾟ": a file whose bytes already stand in the destination is not copied again.
+    QCheckBox* CheckBoxSkipIdentical = nullptr;
 
     // Destination group "保存ﾌｫﾙﾀﾞ選択".
     QGroupBox* GroupBox1 = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_identity.h"
 #include "platform/native_file.h"
 
 namespace kadoro {
@@ -20,6 +21,10 @@ public:
     // Fills out from the file's byte at offset on and returns how many bytes came; fewer than
     // out.size() only at the end of the file. Nothing when the read fails.
     std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
+
+    // The open file's identity as it stands now; nothing when it cannot be asked or the file is
+    // no regular file (a device or a FIFO has no bytes to compare or keep).
+    std::optional<FileIdentity> RegularFileIdentity() const;
 
 private:
     explicit ReadOnlyFile(NativeFile fd) : fd_(std::move(fd)) {}

@@ -2,6 +2,7 @@
 #include "platform/read_only_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <limits>
 
 #include "platform/file_opening.h"
+#include "platform/stat_identity.h"
 
 namespace kadoro {
 
@@ -36,6 +38,12 @@ std::optional<std::size_t> ReadOnlyFile::ReadAt(std::uint64_t offset,
         filled += static_cast<std::size_t>(got);
     }
     return filled;
+}
+
+std::optional<FileIdentity> ReadOnlyFile::RegularFileIdentity() const {
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return IdentityOf(status);
 }
 
 }  // namespace kadoro

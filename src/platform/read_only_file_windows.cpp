@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/file_opening.h"
+#include "platform/wide_text.h"
 
 namespace kadoro {
 
@@ -36,6 +37,14 @@ std::optional<std::size_t> ReadOnlyFile::ReadAt(std::uint64_t offset,
         filled += got;
     }
     return filled;
+}
+
+std::optional<FileIdentity> ReadOnlyFile::RegularFileIdentity() const {
+    FileIdentity identity;
+    if (::GetFileType(fd_.get()) != FILE_TYPE_DISK || !IdentityOfHandle(fd_.get(), identity)) {
+        return std::nullopt;
+    }
+    return identity;
 }
 
 }  // namespace kadoro

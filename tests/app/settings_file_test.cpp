@@ -54,8 +54,9 @@ TEST_F(SettingsFileTest, NoFileMeansNothingSavedAndReadingCreatesNone) {
 
 TEST_F(SettingsFileTest, ASavedStateIsWrittenInItsOrderAndReadBack) {
     ASSERT_TRUE(WriteSettings(path_, Saved(7)));
-    EXPECT_EQ(ReadText(path_), "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" +
-                                   cards_ + "\ndir_to=" + photos_ + "\nformat=7\n");
+    EXPECT_EQ(ReadText(path_),
+              "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
+                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=0\n");
     EXPECT_EQ(ReadSettings(path_), Saved(7));
 }
 
@@ -78,8 +79,9 @@ TEST_F(SettingsFileTest, AnUncheckedExitAfterACheckedOneKeepsTheFoldersButRestor
     unchecked.saveState = false;
     unchecked.sourceFolder = photos_;
     ASSERT_TRUE(WriteSettings(path_, unchecked));
-    EXPECT_EQ(ReadText(path_), "[Kadoro for Windows]\nsave_ini=0\ndrv_from=/\ndrv_to=/\ndir_from=" +
-                                   cards_ + "\ndir_to=" + photos_ + "\nformat=7\n");
+    EXPECT_EQ(ReadText(path_),
+              "[Kadoro for Windows]\nsave_ini=0\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
+                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=0\n");
     EXPECT_EQ(ReadSettings(path_), Settings{}) << "only that nothing is to be restored";
 }
 
@@ -89,7 +91,7 @@ TEST_F(SettingsFileTest, ACheckedExitReplacesItsKeysInPlaceAndKeepsTheRest) {
     EXPECT_EQ(ReadText(path_),
               "[other]\nkey=value\n\n\n[Kadoro for Windows]\nformat=10\nextra=kept\ndrv_from=/\n"
               "save_ini=1\ndrv_to=/\ndir_from=" +
-                  cards_ + "\ndir_to=" + photos_ + "\n");
+                  cards_ + "\ndir_to=" + photos_ + "\nskip_identical=0\n");
     EXPECT_EQ(ReadSettings(path_), Saved(10));
 }
 
@@ -98,6 +100,7 @@ struct ReadCase {
     const char* keys;  // of the section, after the drive and folder keys
     bool saveState;
     int scheme;
+    bool skipIdentical = false;
     friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -106,7 +109,8 @@ class SettingsReadTest : public SettingsFileTest, public testing::WithParamInter
 TEST_P(SettingsReadTest, SaveIniAndFormatAreReadAsTheyAlwaysWere) {
     Write(std::string("[kadoro FOR windows]\ndrv_from=/\ndrv_to=/\ndir_from=") + cards_ +
           "\ndir_to=" + photos_ + "\n" + GetParam().keys);
-    const Settings expected = GetParam().saveState ? Saved(GetParam().scheme) : Settings{};
+    Settings expected = GetParam().saveState ? Saved(GetParam().scheme) : Settings{};
+    expected.skipIdentical = GetParam().skipIdentical;
     EXPECT_EQ(ReadSettings(path_), expected);
 }
 
@@ -119,8 +123,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"SaveIniWord", "save_ini=yes\nformat=5\n", false, 0},
                     ReadCase{"FormatUnreadable", "save_ini=1\nformat=five\n", true, 0},
                     ReadCase{"FormatOutOfRange", "save_ini=1\nformat=0x20\n", true, 0},
-                    ReadCase{"FormatNegative", "save_ini=1\nformat=-1\n", true, 0}),
+                    ReadCase{"FormatNegative", "save_ini=1\nformat=-1\n", true, 0},
+                    ReadCase{"SkipIdenticalOne", "save_ini=1\nskip_identical=1\n", true, 0, true},
+                    ReadCase{"SkipIdenticalHex", "save_ini=1\nSKIP_IDENTICAL=0x2\n", true, 0, true},
+                    ReadCase{"SkipIdenticalWord", "save_ini=1\nskip_identical=yes\n", true, 0},
+                    ReadCase{"SkipIdenticalWithoutSaveIni", "save_ini=0\nskip_identical=1\n", false,
+                             0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, TheSkipSwitchIsWrittenUnderItsOwnKeyWithTheSavedState) {
+    Settings skipping = Saved(3);
+    skipping.skipIdentical = true;
+    ASSERT_TRUE(WriteSettings(path_, skipping));
+    EXPECT_EQ(ReadText(path_),
+              "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
+                  "\ndir_to=" + photos_ + "\nformat=3\nskip_identical=1\n");
+    EXPECT_EQ(ReadSettings(path_), skipping);
+
+    skipping.skipIdentical = false;
+    ASSERT_TRUE(WriteSettings(path_, skipping));
+    EXPECT_EQ(ReadSettings(path_), Saved(3)) << "switched off again";
+}
 
 TEST_F(SettingsFileTest, NoSourceDriveMeansNothingWasSaved) {
     for (const char* text : {"[Kadoro for Windows]\nsave_ini=1\nformat=4\n",
@@ -147,7 +170,7 @@ TEST_F(SettingsFileTest, AMissingDestinationDriveIsReadAsAbsentAndWrittenSo) {
     ASSERT_TRUE(WriteSettings(path_, Saved(4)));
     ASSERT_TRUE(WriteSettings(path_, withoutDrive));
     EXPECT_EQ(ReadText(path_), "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndir_from=" + cards_ +
-                                   "\ndir_to=" + photos_ + "\nformat=4\n");
+                                   "\ndir_to=" + photos_ + "\nformat=4\nskip_identical=0\n");
     EXPECT_EQ(ReadSettings(path_), withoutDrive);
 }
 

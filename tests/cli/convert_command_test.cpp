@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConvertHelpTest, HelpListsTheSchemes) {
     const auto result = test::RunCli({"convert", "--help"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_NE(result.out.find("kadoro-cli convert [--scheme N] [--delete] [--dry-run]"),
+    EXPECT_NE(result.out.find("kadoro-cli convert [--scheme N] [--delete] [--dry-run] "
+                              "[--skip-identical] SOURCE_FOLDER"),
               std::string::npos);
     EXPECT_NE(result.out.find("10  YYMMDD-HHMMSS"), std::string::npos);
 }

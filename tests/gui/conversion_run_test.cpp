@@ -97,6 +97,26 @@ TEST_F(ConversionRunTest, NothingSelectedConvertsNothingAndStillCloses) {
     EXPECT_EQ(rereads_, 1) << "with the delete switch on, the list is re-read";
 }
 
+TEST_F(ConversionRunTest, TheSkipBoxTakesACopyAlreadyInTheDestinationAsDone) {
+    AddFiles(2);
+    form_.FileListBox1->selectAll();
+    form_.CheckBox1->setChecked(true);
+    // The first file was copied by a move that stopped before it deleted the source.
+    test::WriteFileBytes(destination_ + "/971123-001.j6i",
+                         test::ReadFileBytes(source_ + "/P0000001.J6I"));
+    form_.CheckBoxSkipIdentical->setChecked(true);
+
+    form_.Button2->click();
+    ASSERT_TRUE(RunEnds());
+    EXPECT_EQ(LogLines(),
+              (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-001.j6i]",
+                     "削除[" + source_ + "/P0000001.J6I]", "P0000002.J6I", "旧名[P0000002.J6I]",
+                     "新名[971123-002.j6i]", "削除[" + source_ + "/P0000002.J6I]"}));
+    EXPECT_EQ(test::FolderEntries(destination_), (Lines{"971123-001.j6i", "971123-002.j6i"}))
+        << "no -001 duplicate of the first file";
+    EXPECT_TRUE(test::FolderEntries(source_).empty());
+}
+
 TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
     AddFiles(6);
     form_.CheckBox1->setChecked(true);

@@ -79,7 +79,7 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutPutsThem) {
         {"GroupBox3", {8, 394, 649, 49}},         {"SpeedButton1", {8, 16, 25, 25}},
         {"SpeedButton17", {64, 16, 25, 25}},      {"SpeedButton2", {136, 15, 25, 25}},
         {"SpeedButton8", {416, 15, 25, 25}},      {"SpeedButton7", {448, 15, 25, 25}},
-        {"SpeedButton14", {616, 15, 25, 25}},
+        {"SpeedButton14", {616, 15, 25, 25}},     {"CheckBoxSkipIdentical", {16, 340, 193, 17}},
     };
     TForm1 form;
     for (const Placement& placement : placements) {
@@ -113,6 +113,7 @@ TEST_F(Form1Test, CaptionsReadAsDesigned) {
         {"CheckBox5", "現状態保存"},
         {"Button2", "変更開始"},
         {"CheckBox1", "元ﾌｧｲﾙ削除"},
+        {"CheckBoxSkipIdentical", "同一ﾌｧｲﾙはｽｷｯﾌﾟ"},
         {"Button1", "終了"},
         {"GroupBox3", "LUMOｺﾝﾄﾛｰﾗｰ"},
         {"Label1", "拡大率"},
@@ -141,6 +142,8 @@ TEST_F(Form1Test, HintsShowAsTooltips) {
         {"CheckBox5", ""},
         {"Button2", "ﾃﾞｼﾞｶﾒの画像情報に従って、ﾌｧｲﾙ名変更を開始します"},
         {"CheckBox1", "ﾌｧｲﾙ名変更の時に、元のﾌｧｲﾙを削除する時ﾁｪｯｸします。"},
+        {"CheckBoxSkipIdentical",
+         "保存ﾌｫﾙﾀﾞに同じ内容のﾌｧｲﾙがある時、ｺﾋﾟｰしません。中断した移動を終える時ﾁｪｯｸします。"},
         {"Button1", "終了します"},
         {"ComboBox1", "画像ﾌｧｲﾙ名の変換形式を選択します"},
         {"ListBox1", ""},
@@ -193,7 +196,10 @@ TEST_F(Form1Test, StartStates) {
             EXPECT_TRUE(control->isEnabled()) << name;
         }
     }
+    EXPECT_TRUE(form.CheckBoxSkipIdentical->isEnabled());
     EXPECT_FALSE(form.CheckBox5->isChecked());
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    EXPECT_FALSE(form.CheckBoxSkipIdentical->isChecked());
     EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
     EXPECT_FALSE(form.ComboBox1->isEditable());
     EXPECT_EQ(form.FileListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -241,11 +247,13 @@ TEST_F(Form1Test, TabWalksTheGroupsInTheDesignedOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.DriveComboBox1->setFocus();
 
-    const QStringList expected = {
+    const QStringList designed = {
         "DriveComboBox1", "DirectoryListBox1", "Edit1",     "Button4",        "CheckBox2",
         "Button16",       "CheckBox5",         "Button1",   "DriveComboBox2", "DirectoryListBox2",
         "FileListBox1",   "Button3",           "CheckBox4", "Button17",       "Button2",
-        "ComboBox1",      "ComboBox2",         "CheckBox1", "DriveComboBox1"};
+        "ComboBox1",      "ComboBox2",         "CheckBox1"};
+    // The skip box, which the design lacks, follows the delete box; then the walk starts again.
+    const QStringList expected = designed + QStringList{"CheckBoxSkipIdentical", "DriveComboBox1"};
     QStringList visited;
     for (int step = 0; step < expected.size(); ++step) {
         QWidget* focus = NamedFocusWidget();

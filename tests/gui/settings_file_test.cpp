@@ -59,11 +59,12 @@ class SettingsRestoreTest : public testing::Test {
 protected:
     SettingsRestoreTest() { AddSchemes(scheme_); }
     void Restore(const Settings& settings) {
-        RestoreSettings(settings, panel_, saveState_, scheme_, boxes_, nullptr);
+        RestoreSettings(settings, panel_, saveState_, scheme_, skipIdentical_, boxes_, nullptr);
     }
     bool Save() {
         return SaveSettings(path_,
-                            CurrentSettings(panel_, saveState_.isChecked(), scheme_.currentIndex()),
+                            CurrentSettings(panel_, saveState_.isChecked(), scheme_.currentIndex(),
+                                            skipIdentical_.isChecked()),
                             boxes_, nullptr);
     }
 
@@ -75,6 +76,7 @@ protected:
     FolderPairs panel_{start_};
     QCheckBox saveState_;
     QComboBox scheme_;
+    QCheckBox skipIdentical_;
     RecordingMessageBoxes boxes_;
 };
 
@@ -83,28 +85,33 @@ TEST_F(SettingsRestoreTest, ASavedStateComesBackAtTheNextStart) {
     panel_.EnterFolder(PanelSide::Source, cards_);
     panel_.EnterFolder(PanelSide::Destination, photos_);
     scheme_.setCurrentIndex(7);
+    skipIdentical_.setChecked(true);
     const Settings current{.saveState = true,
                            .sourceDrive = "/",
                            .sourceFolder = cards_,
                            .destinationDrive = "/",
                            .destinationFolder = photos_,
-                           .scheme = 7};
-    EXPECT_EQ(CurrentSettings(panel_, true, 7), current);
+                           .scheme = 7,
+                           .skipIdentical = true};
+    EXPECT_EQ(CurrentSettings(panel_, true, 7, true), current);
     ASSERT_TRUE(Save());
-    EXPECT_EQ(ReadText(path_), "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" +
-                                   cards_ + "\ndir_to=" + photos_ + "\nformat=7\n");
+    EXPECT_EQ(ReadText(path_),
+              "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
+                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=1\n");
 
     FolderPairs next(start_);
     QCheckBox saveState;
     QComboBox scheme;
+    QCheckBox skipIdentical;
     AddSchemes(scheme);
     const std::optional<Settings> saved = ReadSettings(path_);
     ASSERT_EQ(saved, current);
-    RestoreSettings(*saved, next, saveState, scheme, boxes_, nullptr);
+    RestoreSettings(*saved, next, saveState, scheme, skipIdentical, boxes_, nullptr);
     EXPECT_TRUE(saveState.isChecked());
     EXPECT_EQ(next.Folder(PanelSide::Source), cards_);
     EXPECT_EQ(next.Folder(PanelSide::Destination), photos_);
     EXPECT_EQ(scheme.currentIndex(), 7);
+    EXPECT_TRUE(skipIdentical.isChecked());
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
@@ -116,9 +123,11 @@ TEST_F(SettingsRestoreTest, AnUncheckedStateRestoresOnlyTheSwitch) {
              .sourceFolder = cards_,
              .destinationDrive = "/media/card",
              .destinationFolder = photos_,
-             .scheme = 5});
+             .scheme = 5,
+             .skipIdentical = true});
     EXPECT_FALSE(saveState_.isChecked());
-    EXPECT_EQ(CurrentSettings(panel_, false, scheme_.currentIndex()),
+    EXPECT_FALSE(skipIdentical_.isChecked());
+    EXPECT_EQ(CurrentSettings(panel_, false, scheme_.currentIndex(), false),
               (Settings{.saveState = false,
                         .sourceDrive = "/",
                         .sourceFolder = start_,
@@ -165,7 +174,8 @@ TEST_F(SettingsRestoreTest, ADestinationWithoutADriveTakesTheSourceDriveAsRestor
              .destinationDrive = std::nullopt,
              .destinationFolder = photos_,
              .scheme = 9});
-    EXPECT_EQ(CurrentSettings(panel_, saveState_.isChecked(), scheme_.currentIndex()),
+    EXPECT_EQ(CurrentSettings(panel_, saveState_.isChecked(), scheme_.currentIndex(),
+                              skipIdentical_.isChecked()),
               (Settings{.saveState = true,
                         .sourceDrive = "/media/card",
                         .sourceFolder = cards_,
