@@ -108,10 +108,13 @@ LoopDevices AttachLoops(const std::vector<std::string>& files) {
     return loops;
 }
 
-// Unmounts the last image first (the destination), then detaches the devices.
+// Unmounts image 0 (the source) first, then the others, and detaches the devices. After a run,
+// the source's unmount writes and flushes what its journal would commit within seconds anyway
+// (the deletions), before the destination's unmount flushes what it was never told to: so the
+// log holds the state of a crash between the two.
 void UndoInOrder(Mounts& mounts, LoopDevices& loops) {
-    for (auto mounted = mounts.rbegin(); mounted != mounts.rend(); ++mounted)
-        (*mounted)->UnmountOrThrow();
+    for (auto& mounted : mounts)
+        mounted->UnmountOrThrow();
     for (auto& loop : loops)
         loop->DetachOrThrow();
 }
