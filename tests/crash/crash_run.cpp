@@ -205,7 +205,12 @@ StateResult CheckState(const CrashRunSetup& setup, const Workspace& workspace,
     const PhotoCheckResult checked =
         CheckPhotographs(photos, mounts.front()->deviceRoot() + "/" + kSourceFolder,
                          mounts.back()->deviceRoot() + "/" + kDestinationFolder, lostAndFound);
-    if (!checked.ok()) note(checked.Describe());
+    if (!checked.ok()) {
+        note(checked.Describe());
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (!mounts[i]->repairNote().empty()) note(imageName(i) + mounts[i]->repairNote());
+        }
+    }
     UndoInOrder(mounts, loops);
     return result;
 }
