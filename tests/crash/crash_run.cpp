@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
+#include "crash/file_system_mount.h"
 #include "crash/photo_check.h"
 #include "crash/write_log_mount.h"
-#include "support/device_mount.h"
 #include "support/loop_device.h"
 #include "support/run_command.h"
 #include "support/small_disk.h"
@@ -27,14 +28,30 @@ constexpr std::size_t kBlockBytes = 4096;
 constexpr const char* kSourceFolder = "DCIM";
 constexpr const char* kDestinationFolder = "Pictures";
 
+// The file systems of a run: image 0 holds the source, the last image the destination.
+std::vector<FileSystemKind> ImagesOf(const CrashRunSetup& setup) {
+    std::vector<FileSystemKind> images{setup.fileSystem};
+    if (setup.destination) images.push_back(*setup.destination);
+    return images;
+}
+
 // The files of one crash test, on a tmpfs of their own: images are sparse and fast to copy there.
 struct Workspace {
+    explicit Workspace(std::size_t images) {
+        for (std::size_t i = 0; i < images; ++i) {
+            const std::string n = std::to_string(i);
+            writeLog.images.push_back(
+                {Path("backing" + n + ".img"), Path("snapshot" + n + ".img")});
+            folders.push_back({Folder("fs" + n), Folder("mirror" + n), Path("mount" + n + ".out")});
+            stateImages.push_back(Path("state" + n + ".img"));
+        }
+    }
+
     test::TempFolder temp;
     test::SmallDisk scratch{temp.Join("scratch"), kScratchBytes};
-    WriteLogFiles writeLog{Path("backing.img"), Path("snapshot.img"), Path("write.log"),
-                           Folder("fuse"), Path("write_log_fs.out")};
-    std::string fileSystemFolder = Folder("fs");
-    std::string stateImage = Path("state.img");
+    WriteLogFiles writeLog{{}, Path("write.log"), Folder("fuse"), Path("write_log_fs.out")};
+    std::vector<MountFolders> folders;
+    std::vector<std::string> stateImages;
 
     std::string Path(const std::string& name) const { return temp.Join("scratch/" + name); }
     std::string Folder(const std::string& name) const {
@@ -53,11 +70,19 @@ void MakeSparseFile(const std::string& path, std::uint64_t bytes) {
         throw std::runtime_error("cannot size " + path);
 }
 
-void FlushFileSystemOf(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!flushed) throw std::runtime_error("syncfs " + folder + " failed");
+// Makes what the file system holds durable: syncfs where the kernel runs it, and in any case an
+// fsync of the device, which writes what sits in its page cache (where a FUSE program wrote) and
+// flushes it.
+void FlushFileSystem(const FileSystemMount& mounted, FileSystemKind kind,
+                     const std::string& device) {
+    const auto flush = [](const std::string& path, bool folder) {
+        const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+        const bool flushed = fd >= 0 && (folder ? ::syncfs(fd) : ::fsync(fd)) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!flushed) throw std::runtime_error("flushing " + path + " failed");
+    };
+    if (TraitsOf(kind).mountStyle != MountStyle::FuseOnDevice) flush(mounted.deviceRoot(), true);
+    flush(device, false);
 }
 
 void RunUnderTestOn(const CrashRunSetup& setup, const std::string& source,
@@ -71,59 +96,123 @@ void RunUnderTestOn(const CrashRunSetup& setup, const std::string& source,
         {setup.kadoroCli, "convert", "--scheme", "3", "--delete", source, destination});
 }
 
-// Makes the file system on the logged image, fills the source folder, and logs the run and the
-// unmount. Every guard is undone in reverse order, also when a step throws.
+using LoopDevices = std::vector<std::unique_ptr<test::LoopDevice>>;
+using Mounts = std::vector<std::unique_ptr<FileSystemMount>>;
+
+LoopDevices AttachLoops(const std::vector<std::string>& files) {
+    LoopDevices loops;
+    for (const std::string& file : files) {
+        loops.push_back(std::make_unique<test::LoopDevice>(file));
+        loops.back()->ThrowUnlessAttached();
+    }
+    return loops;
+}
+
+// Unmounts image 0 (the source) first, then the others, and detaches the devices. After a run,
+// the source's unmount writes and flushes what its journal would commit within seconds anyway
+// (the deletions), before the destination's unmount flushes what it was never told to: so the
+// log holds the state of a crash between the two.
+void UndoInOrder(Mounts& mounts, LoopDevices& loops) {
+    for (auto& mounted : mounts)
+        mounted->UnmountOrThrow();
+    for (auto& loop : loops)
+        loop->DetachOrThrow();
+}
+
+// Makes the file systems on the logged images, fills the source folder, makes the destination
+// folder, and logs the run and the unmounts. Every guard is undone in reverse order, also when a
+// step throws.
 void Record(const CrashRunSetup& setup, const Workspace& workspace,
             const std::vector<Photograph>& photos) {
-    const FileSystemTraits& traits = TraitsOf(setup.fileSystem);
-    MakeSparseFile(workspace.writeLog.backing, traits.imageBytes);
+    const std::vector<FileSystemKind> kinds = ImagesOf(setup);
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        MakeSparseFile(workspace.writeLog.images[i].backing, TraitsOf(kinds[i]).imageBytes);
     WriteLogMount writeLog(setup.writeLogProgram, workspace.writeLog);
-    test::LoopDevice loop(writeLog.imagePath());
-    loop.ThrowUnlessAttached();
-    std::vector<std::string> make = traits.makeCommand;
-    make.push_back(loop.path());
-    test::RunChecked(make);
-    test::DeviceMount mounted(loop.path(), workspace.fileSystemFolder, traits.kernelType);
-    mounted.ThrowUnlessMounted();
-    const std::string source = workspace.fileSystemFolder + "/" + kSourceFolder;
-    const std::string destination = workspace.fileSystemFolder + "/" + kDestinationFolder;
+    std::vector<std::string> logged;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        logged.push_back(writeLog.imagePath(i));
+    LoopDevices loops = AttachLoops(logged);
+    Mounts mounts;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        std::vector<std::string> make = TraitsOf(kinds[i]).makeCommand;
+        make.push_back(loops[i]->path());
+        test::RunChecked(make);
+        mounts.push_back(std::make_unique<FileSystemMount>(kinds[i], loops[i]->path(),
+                                                           workspace.folders[i], false));
+        mounts.back()->ThrowUnlessMounted();
+    }
+    const std::string source = mounts.front()->root() + "/" + kSourceFolder;
+    const std::string destination = mounts.back()->root() + "/" + kDestinationFolder;
     std::filesystem::create_directory(source);
     std::filesystem::create_directory(destination);
     WritePhotographs(photos, source);
-    FlushFileSystemOf(workspace.fileSystemFolder);
+    if (kinds.size() > 1) {
+        // A FUSE program may keep the new folder in its memory: its unmount writes everything,
+        // and the run gets a fresh mount.
+        mounts.back()->UnmountOrThrow();
+        mounts.back() = std::make_unique<FileSystemMount>(kinds.back(), loops.back()->path(),
+                                                          workspace.folders.back(), false);
+        mounts.back()->ThrowUnlessMounted();
+    }
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        FlushFileSystem(*mounts[i], kinds[i], loops[i]->path());
     writeLog.StartLogging();
     RunUnderTestOn(setup, source, destination);
-    mounted.UnmountOrThrow();
-    loop.DetachOrThrow();
+    UndoInOrder(mounts, loops);
     writeLog.Stop();
 }
 
-// Mounts one crash state's image and checks the photographs on it; what is wrong, or "". A state
-// that does not mount is a finding, not an error of the harness.
-std::string CheckMounted(const CrashRunSetup& setup, const Workspace& workspace,
-                         const std::vector<Photograph>& photos, const std::string& device) {
-    const FileSystemTraits& traits = TraitsOf(setup.fileSystem);
-    test::DeviceMount mounted(device, workspace.fileSystemFolder, traits.kernelType,
-                              traits.crashMountOptions);
-    if (!mounted.mounted()) return "does not mount: " + mounted.error();
-    const PhotoCheckResult result =
-        CheckPhotographs(photos, workspace.fileSystemFolder + "/" + kSourceFolder,
-                         workspace.fileSystemFolder + "/" + kDestinationFolder,
-                         workspace.fileSystemFolder + "/lost+found");
-    mounted.UnmountOrThrow();
-    return result.ok() ? "" : result.Describe();
-}
+struct StateResult {
+    std::string problem;  // "" when the state passes
+    bool repairedAtMount = false;
+};
 
-// Recovers, mounts and checks one crash state's image; "" when it passes.
-std::string CheckState(const CrashRunSetup& setup, const Workspace& workspace,
+// Recovers each image of one crash state, mounts them all and checks the photographs; a state
+// that fsck leaves broken or that does not mount is a finding, not an error of the harness.
+StateResult CheckState(const CrashRunSetup& setup, const Workspace& workspace,
                        const std::vector<Photograph>& photos) {
-    std::string problem = RecoverAfterCrash(setup.fileSystem, workspace.stateImage);
-    test::LoopDevice loop(workspace.stateImage);
-    loop.ThrowUnlessAttached();
-    const std::string found = CheckMounted(setup, workspace, photos, loop.path());
-    if (!found.empty()) problem += (problem.empty() ? "" : "; ") + found;
-    loop.DetachOrThrow();
-    return problem;
+    const std::vector<FileSystemKind> kinds = ImagesOf(setup);
+    StateResult result;
+    const auto note = [&result](const std::string& problem) {
+        if (!problem.empty()) result.problem += (result.problem.empty() ? "" : "; ") + problem;
+    };
+    const auto imageName = [&kinds](std::size_t i) {
+        return kinds.size() == 1 ? std::string() : "image " + std::to_string(i) + ": ";
+    };
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const std::string problem = RecoverAfterCrash(kinds[i], workspace.stateImages[i]);
+        if (!problem.empty()) note(imageName(i) + problem);
+    }
+    LoopDevices loops = AttachLoops(workspace.stateImages);
+    Mounts mounts;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        mounts.push_back(std::make_unique<FileSystemMount>(kinds[i], loops[i]->path(),
+                                                           workspace.folders[i], true));
+        if (!mounts.back()->repairNote().empty()) result.repairedAtMount = true;
+        if (!mounts.back()->mounted()) {
+            note(imageName(i) + "does not mount: " + mounts.back()->error());
+            mounts.pop_back();
+            UndoInOrder(mounts, loops);
+            return result;
+        }
+    }
+    // The destination's files are read on the device's own file system (bindfs only mirrors
+    // it); a photograph that fsck put into lost+found is named as such.
+    const FileSystemKind destinationKind = kinds.back();
+    const std::string lostAndFound =
+        (TraitsOf(destinationKind).hasLostAndFound ? mounts.back() : mounts.front())->deviceRoot() +
+        "/lost+found";
+    const PhotoCheckResult checked =
+        CheckPhotographs(photos, mounts.front()->deviceRoot() + "/" + kSourceFolder,
+                         mounts.back()->deviceRoot() + "/" + kDestinationFolder, lostAndFound);
+    if (!checked.ok()) {
+        note(checked.Describe());
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (!mounts[i]->repairNote().empty()) note(imageName(i) + mounts[i]->repairNote());
+        }
+    }
+    UndoInOrder(mounts, loops);
+    return result;
 }
 
 }  // namespace
@@ -132,10 +221,22 @@ std::string CrashRunReport::Summary() const {
     char times[96];
     std::snprintf(times, sizeof times, "recorded in %.1f s, states checked in %.1f s",
                   recordSeconds, checkSeconds);
+    std::string perImage;
+    if (fsyncsPerImage.size() > 1) {
+        perImage = " (";
+        for (std::size_t i = 0; i < fsyncsPerImage.size(); ++i)
+            perImage += (i == 0 ? "" : ", ") + std::string("image ") + std::to_string(i) + ": " +
+                        std::to_string(blockWritesPerImage[i]) + " blocks, " +
+                        std::to_string(fsyncsPerImage[i]) + " flushes";
+        perImage += ")";
+    }
+    const std::string repaired = repairedAtMount == 0 ? ""
+                                                      : ", " + std::to_string(repairedAtMount) +
+                                                            " mounted only after ntfsfix";
     return fileSystem + ": " + std::to_string(loggedWrites) + " writes logged (" +
            std::to_string(blockWrites) + " of 4 KiB blocks), " + std::to_string(fsyncs) +
-           " flushes, " + std::to_string(states) + " crash states, " +
-           std::to_string(failures.size()) + " failing; " + times;
+           " flushes" + perImage + ", " + std::to_string(states) + " crash states, " +
+           std::to_string(failures.size()) + " failing" + repaired + "; " + times;
 }
 
 std::string CrashRunReport::FailureList() const {
@@ -146,13 +247,15 @@ std::string CrashRunReport::FailureList() const {
 }
 
 CrashRunReport RecordAndCheck(const CrashRunSetup& setup) {
-    Workspace workspace;
+    const std::vector<FileSystemKind> kinds = ImagesOf(setup);
+    Workspace workspace(kinds.size());
     if (!workspace.scratch.mounted())
         throw std::runtime_error("cannot mount a tmpfs for the images at " +
                                  workspace.scratch.path());
     const std::vector<Photograph> photos = MakePhotographs(setup.photographs);
     CrashRunReport report;
     report.fileSystem = TraitsOf(setup.fileSystem).description;
+    if (setup.destination) report.fileSystem += " to " + TraitsOf(*setup.destination).description;
 
     const auto recordStart = std::chrono::steady_clock::now();
     Record(setup, workspace, photos);
@@ -164,12 +267,21 @@ CrashRunReport RecordAndCheck(const CrashRunSetup& setup) {
     report.loggedWrites = logged.writes.size();
     report.blockWrites = log.writes.size();
     report.fsyncs = log.fsyncs.size();
+    report.blockWritesPerImage.assign(kinds.size(), 0);
+    report.fsyncsPerImage.assign(kinds.size(), 0);
+    for (const LoggedWrite& write : log.writes)
+        ++report.blockWritesPerImage.at(write.image);
+    for (const LoggedFsync& fsync : log.fsyncs)
+        ++report.fsyncsPerImage.at(fsync.image);
     const std::vector<CrashState> states = PlanCrashStates(log, setup.plan);
     report.states = states.size();
     for (const CrashState& state : states) {
-        BuildCrashImage(workspace.writeLog.snapshot, log, state, workspace.stateImage);
-        const std::string problem = CheckState(setup, workspace, photos);
-        if (!problem.empty()) report.failures.push_back({state.label, problem});
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            BuildCrashImage(workspace.writeLog.images[i].snapshot, log, state,
+                            workspace.stateImages[i], static_cast<unsigned>(i));
+        const StateResult result = CheckState(setup, workspace, photos);
+        if (result.repairedAtMount) ++report.repairedAtMount;
+        if (!result.problem.empty()) report.failures.push_back({state.label, result.problem});
     }
     report.checkSeconds = SecondsSince(checkStart);
     return report;

@@ -1,8 +1,10 @@
-// One crash test from end to end: record a run's writes on a fresh file system, then rebuild and
-// check every crash state of the log.
+// One crash test from end to end: record a run's writes on fresh file systems (the source and
+// destination on one image, or each on an image of its own with one log), then rebuild and check
+// every crash state of the log.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,10 @@ enum class RunUnderTest {
 };
 
 struct CrashRunSetup {
+    // Image 0, with the source folder (and the destination unless it has a disk of its own).
     FileSystemKind fileSystem = FileSystemKind::Ext4WithJournal;
+    // Image 1 with the destination folder, when the run copies from one disk to another.
+    std::optional<FileSystemKind> destination;
     RunUnderTest run = RunUnderTest::KadoroConvertWithDelete;
     std::string kadoroCli;
     std::string writeLogProgram;
@@ -35,8 +40,11 @@ struct CrashRunReport {
     std::size_t loggedWrites = 0;
     std::size_t blockWrites = 0;  // the logged writes cut into 4 KiB blocks
     std::size_t fsyncs = 0;
+    std::vector<std::size_t> blockWritesPerImage;
+    std::vector<std::size_t> fsyncsPerImage;
     std::size_t states = 0;
     std::vector<StateFailure> failures;
+    std::size_t repairedAtMount = 0;  // states that mounted only after a repair (ntfsfix)
     double recordSeconds = 0;
     double checkSeconds = 0;
 

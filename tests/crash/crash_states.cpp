@@ -41,81 +41,141 @@ std::string WriteList(const std::vector<std::size_t>& chosen) {
     return text;
 }
 
-// The writes of one stretch: from first (inclusive) to end (exclusive), after `flushesBefore`
-// fsyncs.
+// The writes of one image between two of its fsyncs (or the log's end), after its flush
+// number `lastFlush` of the log (0: before its first).
 struct Stretch {
-    std::size_t first;
-    std::size_t end;
-    std::size_t flushesBefore;
+    unsigned image;
+    std::vector<std::size_t> members;  // indices into WriteLog::writes, ascending
+    std::size_t lastFlush;
+    bool oneImage;
 
-    std::size_t size() const { return end - first; }
+    std::size_t size() const { return members.size(); }
     std::string Name() const {
-        return "writes " + std::to_string(first + 1) + "-" + std::to_string(end) +
-               (flushesBefore == 0 ? " (before the first flush)"
-                                   : " (after flush " + std::to_string(flushesBefore) + ")");
+        return (oneImage ? "" : "image " + std::to_string(image) + " ") + "writes " +
+               std::to_string(members.front() + 1) + "-" + std::to_string(members.back() + 1) +
+               (lastFlush == 0 ? " (before the first flush)"
+                               : " (after flush " + std::to_string(lastFlush) + ")");
     }
 };
 
 class StatePlanner {
 public:
-    StatePlanner(const WriteLog& log, const CrashStatePlan& plan) : log_(log), plan_(plan) {}
+    StatePlanner(const WriteLog& log, const CrashStatePlan& plan)
+        : log_(log), plan_(plan), images_(log.images()) {}
 
     std::vector<CrashState> Plan() {
         Add("log start: nothing persisted", {});
-        std::size_t stretchStart = 0;
+        // For each image, the writes logged before its last fsync so far persisted.
+        std::vector<std::size_t> durable(images_, 0);
+        std::vector<std::size_t> lastFlush(images_, 0);
         for (std::size_t k = 0; k < log_.fsyncs.size(); ++k) {
-            const std::size_t end = log_.fsyncs[k];
-            if (end == stretchStart) continue;  // a flush with no write since the last one
-            AddStretch({stretchStart, end, k});
-            Add("after flush " + std::to_string(k + 1), Range(0, end));
-            stretchStart = end;
+            const LoggedFsync& fsync = log_.fsyncs[k];
+            const unsigned image = fsync.image;
+            std::vector<std::size_t> members = WritesOf(image, durable[image], fsync.writesBefore);
+            const std::size_t flushBefore = lastFlush[image];
+            lastFlush[image] = k + 1;
+            if (members.empty()) {  // a flush with no write since the last: the same state
+                durable[image] = fsync.writesBefore;
+                continue;
+            }
+            // durable still holds this image before the stretch, the others as they are now.
+            AddStretch({image, std::move(members), flushBefore, images_ == 1}, durable);
+            durable[image] = fsync.writesBefore;
+            Add(FlushLabel(k, image), Durable(durable));
         }
-        if (stretchStart < log_.writes.size()) {
-            AddStretch({stretchStart, log_.writes.size(), log_.fsyncs.size()});
-            Add("every write of the log (none after the last flush)", Range(0, log_.writes.size()));
+        for (unsigned image = 0; image < images_; ++image) {
+            std::vector<std::size_t> members = WritesOf(image, durable[image], log_.writes.size());
+            if (!members.empty())
+                AddStretch({image, std::move(members), lastFlush[image], images_ == 1}, durable);
         }
+        Add(images_ == 1 ? "every write of the log (none after the last flush)"
+                         : "every write of the log (none after each image's last flush)",
+            Range(0, log_.writes.size()));
         return std::move(states_);
     }
 
 private:
+    std::string FlushLabel(std::size_t k, unsigned image) const {
+        return "after flush " + std::to_string(k + 1) +
+               (images_ == 1 ? "" : " (image " + std::to_string(image) + ")");
+    }
+
+    // The writes of image from index first (inclusive) to end (exclusive).
+    std::vector<std::size_t> WritesOf(unsigned image, std::size_t first, std::size_t end) const {
+        std::vector<std::size_t> indices;
+        for (std::size_t i = first; i < end; ++i) {
+            if (log_.writes[i].image == image) indices.push_back(i);
+        }
+        return indices;
+    }
+
+    // Every write of each image logged before that image's entry in `before`.
+    std::vector<std::size_t> Durable(const std::vector<std::size_t>& before) const {
+        std::vector<std::size_t> indices;
+        for (std::size_t i = 0; i < log_.writes.size(); ++i) {
+            if (i < before[log_.writes[i].image]) indices.push_back(i);
+        }
+        return indices;
+    }
+
     void Add(std::string label, std::vector<std::size_t> writes) {
+        std::sort(writes.begin(), writes.end());
         if (!seen_.insert(writes).second) return;
         states_.push_back({std::move(label), std::move(writes)});
     }
 
-    void AddStretch(const Stretch& stretch) {
+    // base: what every image kept whatever became of the stretch.
+    void AddStretch(const Stretch& stretch, const std::vector<std::size_t>& base) {
         if (stretch.size() < 2) return;  // the states before and after it are the only ones
+        const std::vector<std::size_t> kept = Durable(base);
         if (stretch.size() <= plan_.everySubsetUpTo) {
-            AddEverySubset(stretch);
+            AddEverySubset(stretch, kept);
             return;
         }
-        std::mt19937_64 random(plan_.seed * 1000003u + stretch.first);
+        std::mt19937_64 random(plan_.seed * 1000003u + stretch.members.front());
         for (unsigned draw = 0; draw < plan_.prefixesPerStretch; ++draw) {
             const std::size_t prefix =
                 1 + static_cast<std::size_t>(random() % (stretch.size() - 1));
-            Add(stretch.Name() + ": first " + std::to_string(prefix) + " of " +
-                    std::to_string(stretch.size()),
-                Range(0, stretch.first + prefix));
+            std::vector<std::size_t> writes = kept;
+            writes.insert(writes.end(), stretch.members.begin(),
+                          stretch.members.begin() + static_cast<std::ptrdiff_t>(prefix));
+            const std::string name = stretch.Name() + ": first " + std::to_string(prefix) + " of " +
+                                     std::to_string(stretch.size());
+            Add(name, writes);
+            if (images_ > 1) AddWithOthersReceived(stretch, name, writes, prefix);
         }
         for (unsigned draw = 1; draw <= plan_.randomSubsetsPerStretch; ++draw)
-            AddSubset(stretch, "random subset " + std::to_string(draw),
+            AddSubset(stretch, kept, "random subset " + std::to_string(draw),
                       RandomSubset(stretch, random));
     }
 
-    void AddEverySubset(const Stretch& stretch) {
+    // The prefix state once more, the other images holding every write they received before the
+    // last write of the prefix.
+    void AddWithOthersReceived(const Stretch& stretch, const std::string& name,
+                               std::vector<std::size_t> writes, std::size_t prefix) {
+        const std::size_t until = stretch.members[prefix - 1];
+        for (std::size_t i = 0; i < until; ++i) {
+            if (log_.writes[i].image != stretch.image) writes.push_back(i);
+        }
+        std::sort(writes.begin(), writes.end());
+        writes.erase(std::unique(writes.begin(), writes.end()), writes.end());
+        Add(name + ", the other images with all they received until then", std::move(writes));
+    }
+
+    void AddEverySubset(const Stretch& stretch, const std::vector<std::size_t>& kept) {
         const std::uint64_t all = (std::uint64_t{1} << stretch.size()) - 1;
         for (std::uint64_t mask = 1; mask < all; ++mask) {
             std::vector<std::size_t> chosen;
             for (std::size_t i = 0; i < stretch.size(); ++i) {
-                if (mask & (std::uint64_t{1} << i)) chosen.push_back(stretch.first + i);
+                if (mask & (std::uint64_t{1} << i)) chosen.push_back(stretch.members[i]);
             }
-            AddSubset(stretch, "subset", chosen);
+            AddSubset(stretch, kept, "subset", chosen);
         }
     }
 
-    void AddSubset(const Stretch& stretch, const std::string& name,
-                   const std::vector<std::size_t>& chosen) {
-        std::vector<std::size_t> writes = Range(0, stretch.first);
+    void AddSubset(const Stretch& stretch, const std::vector<std::size_t>& kept,
+                   const std::string& name, const std::vector<std::size_t>& chosen) {
+        std::vector<std::size_t> writes = kept;
         writes.insert(writes.end(), chosen.begin(), chosen.end());
         Add(stretch.Name() + ": " + name + ", " + std::to_string(chosen.size()) + " of " +
                 std::to_string(stretch.size()) + " (writes " + WriteList(chosen) + ")",
@@ -126,7 +186,7 @@ private:
     static std::vector<std::size_t> RandomSubset(const Stretch& stretch, std::mt19937_64& random) {
         for (;;) {
             std::vector<std::size_t> chosen;
-            for (std::size_t i = stretch.first; i < stretch.end; ++i) {
+            for (const std::size_t i : stretch.members) {
                 if (random() & 1u) chosen.push_back(i);
             }
             if (!chosen.empty() && chosen.size() < stretch.size()) return chosen;
@@ -135,11 +195,21 @@ private:
 
     const WriteLog& log_;
     const CrashStatePlan& plan_;
+    const unsigned images_;
     std::vector<CrashState> states_;
     std::set<std::vector<std::size_t>> seen_;
 };
 
 }  // namespace
+
+std::size_t WriteLog::images() const {
+    std::size_t count = 1;
+    for (const LoggedWrite& write : writes)
+        count = std::max<std::size_t>(count, write.image + 1);
+    for (const LoggedFsync& fsync : fsyncs)
+        count = std::max<std::size_t>(count, fsync.image + 1);
+    return count;
+}
 
 WriteLog ReadWriteLog(const std::string& path) {
     const std::vector<std::uint8_t> bytes = FileBytes(path);
@@ -158,14 +228,14 @@ WriteLog ReadWriteLog(const std::string& path) {
             case LogRecordKind::Write:
                 if (bytes.size() - position < header.length)
                     throw std::runtime_error(path + ": truncated write");
-                log.writes.push_back({header.offset, log.data.size(), header.length});
+                log.writes.push_back({header.offset, log.data.size(), header.length, header.image});
                 log.data.insert(
                     log.data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(position),
                     bytes.begin() + static_cast<std::ptrdiff_t>(position + header.length));
                 position += header.length;
                 break;
             case LogRecordKind::Fsync:
-                log.fsyncs.push_back(log.writes.size());
+                log.fsyncs.push_back({log.writes.size(), header.image});
                 break;
             case LogRecordKind::Flush:
                 ++log.flushes;
@@ -183,8 +253,9 @@ WriteLog SplitIntoBlocks(const WriteLog& log, std::size_t blockBytes) {
     split.flushes = log.flushes;
     std::size_t nextFsync = 0;
     for (std::size_t i = 0; i < log.writes.size(); ++i) {
-        for (; nextFsync < log.fsyncs.size() && log.fsyncs[nextFsync] == i; ++nextFsync)
-            split.fsyncs.push_back(split.writes.size());
+        for (; nextFsync < log.fsyncs.size() && log.fsyncs[nextFsync].writesBefore == i;
+             ++nextFsync)
+            split.fsyncs.push_back({split.writes.size(), log.fsyncs[nextFsync].image});
         const LoggedWrite& write = log.writes[i];
         std::size_t done = 0;
         while (done < write.length) {
@@ -192,12 +263,12 @@ WriteLog SplitIntoBlocks(const WriteLog& log, std::size_t blockBytes) {
             const std::size_t toBoundary =
                 blockBytes - static_cast<std::size_t>(offset % blockBytes);
             const std::size_t length = std::min(toBoundary, write.length - done);
-            split.writes.push_back({offset, write.dataStart + done, length});
+            split.writes.push_back({offset, write.dataStart + done, length, write.image});
             done += length;
         }
     }
     for (; nextFsync < log.fsyncs.size(); ++nextFsync)
-        split.fsyncs.push_back(split.writes.size());
+        split.fsyncs.push_back({split.writes.size(), log.fsyncs[nextFsync].image});
     return split;
 }
 
@@ -206,12 +277,13 @@ std::vector<CrashState> PlanCrashStates(const WriteLog& log, const CrashStatePla
 }
 
 void BuildCrashImage(const std::string& snapshot, const WriteLog& log, const CrashState& state,
-                     const std::string& image) {
+                     const std::string& image, unsigned logImage) {
     CopySparseFile(snapshot, image);
     const int fd = ::open(image.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot open " + image + ": " + std::strerror(errno));
     for (const std::size_t index : state.writes) {
         const LoggedWrite& write = log.writes.at(index);
+        if (write.image != logImage) continue;
         const auto* data = log.data.data() + write.dataStart;
         std::size_t done = 0;
         while (done < write.length) {

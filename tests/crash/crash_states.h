@@ -1,5 +1,5 @@
-// Crash states rebuilt from a write log: which writes reached the disk before the power went,
-// and the image that results when they are put on top of the snapshot.
+// Crash states rebuilt from a write log of one or more images: which writes reached each disk
+// before the power went, and the image that results when they are put on top of its snapshot.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +13,23 @@ struct LoggedWrite {
     std::uint64_t offset = 0;
     std::size_t dataStart = 0;  // where its bytes are in WriteLog::data
     std::size_t length = 0;
+    unsigned image = 0;  // which image it went to
 };
 
+struct LoggedFsync {
+    std::size_t writesBefore = 0;  // the number of writes, of all images, logged before it
+    unsigned image = 0;            // the image whose loop device asked for the flush
+    bool operator==(const LoggedFsync&) const = default;
+};
+
+// One log for all images, in the order the writes and flushes arrived.
 struct WriteLog {
     std::vector<LoggedWrite> writes;
-    std::vector<std::size_t> fsyncs;  // for each fsync, the number of writes logged before it
-    std::size_t flushes = 0;          // closes of the image (markers only)
+    std::vector<LoggedFsync> fsyncs;
+    std::size_t flushes = 0;  // closes of an image (markers only)
     std::vector<std::uint8_t> data;
+
+    std::size_t images() const;  // 1 + the highest image index seen; at least 1
 };
 
 // Reads a log written by kadoro_write_log_fs; throws on a damaged or truncated log.
@@ -41,15 +51,20 @@ struct CrashStatePlan {
     unsigned randomSubsetsPerStretch = 10;
 };
 
-// The states a crash can leave, in the way of CrashMonkey: after each fsync everything before it
-// persisted; within each stretch of writes between two fsyncs, everything of the stretches
-// before it plus part of the stretch: every subset of a short stretch, else random prefixes (the
-// disk wrote in order) and random subsets (its cache wrote in any order). Random choices come
-// from plan.seed only, so one log always gives the same states.
+// The states a crash can leave, in the way of CrashMonkey. Each image keeps, independently of
+// the others, everything before its own last fsync plus any part of what it received since.
+// Planned: after each fsync (of any image, in log order), every image holding exactly its writes
+// up to its own last fsync; within each stretch of one image's writes between two of its fsyncs,
+// that image's earlier stretches plus part of the stretch, the other images at their last fsync
+// before the stretch ends: every subset of a short stretch, else random prefixes (the disk wrote
+// in order) and random subsets (its cache wrote in any order). With more than one image, each
+// prefix comes once more with the other images holding everything they received until then.
+// Random choices come from plan.seed only, so one log always gives the same states.
 std::vector<CrashState> PlanCrashStates(const WriteLog& log, const CrashStatePlan& plan);
 
-// Writes image as snapshot with the state's writes put on top, in log order.
+// Writes image as the snapshot of log image `logImage` with that image's writes of the state put
+// on top, in log order.
 void BuildCrashImage(const std::string& snapshot, const WriteLog& log, const CrashState& state,
-                     const std::string& image);
+                     const std::string& image, unsigned logImage = 0);
 
 }  // namespace kadoro::crash

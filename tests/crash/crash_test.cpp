@@ -1,6 +1,8 @@
 // Crash-consistency tests: kadoro-cli convert --delete on ext4 (with and without a journal) and
-// xfs images whose writes are logged, then every crash state rebuilt from the log is recovered
-// as a reboot would and checked for lost photographs; and a self-test that a naive copy fails.
+// xfs images whose writes are logged, and from an ext4 disk to a second disk through FUSE (exFAT,
+// NTFS, bindfs over ext4) with both disks in one log; every crash state rebuilt from the log is
+// recovered as a reboot would and checked for lost photographs; and a self-test that a naive
+// copy fails.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -38,6 +40,39 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, CrashConsistency,
                                            FileSystemKind::Ext4WithoutJournal, FileSystemKind::Xfs),
                          [](const ::testing::TestParamInfo<FileSystemKind>& info) {
                              return TraitsOf(info.param).testName;
+                         });
+
+// The source folder on ext4, the destination on a second disk whose file system runs in FUSE,
+// where a syncfs reaches neither the FUSE program nor the device. Every flush of either disk
+// makes a state and each stretch of one disk's writes a few more, fewer per stretch than on one
+// disk: each state is an fsck and a mount of both disks, and the FUSE disk flushes every copy.
+class CrashConsistencyAcrossDisks : public ::testing::TestWithParam<FileSystemKind> {};
+
+TEST_P(CrashConsistencyAcrossDisks, ConvertWithDeleteLosesNoPhotographInAnyCrashState) {
+    CrashRunSetup setup =
+        SetupFor(FileSystemKind::Ext4WithJournal, RunUnderTest::KadoroConvertWithDelete);
+    setup.destination = GetParam();
+    setup.plan.prefixesPerStretch = 2;
+    setup.plan.randomSubsetsPerStretch = 2;
+    for (const FileSystemKind kind : {setup.fileSystem, *setup.destination}) {
+        const std::string missing = MissingForCrashTest(kind, setup.writeLogProgram);
+        if (!missing.empty()) GTEST_SKIP() << TraitsOf(kind).description << ": " << missing;
+    }
+
+    const CrashRunReport report = RecordAndCheck(setup);
+    std::cout << report.Summary() << "\n";
+    // The run deletes on the source disk and copies to the destination disk: both flush.
+    ASSERT_EQ(report.fsyncsPerImage.size(), 2u);
+    EXPECT_GT(report.fsyncsPerImage[0], 0u) << report.Summary();
+    EXPECT_GT(report.fsyncsPerImage[1], 0u) << report.Summary();
+    EXPECT_TRUE(report.failures.empty()) << report.Summary() << "\n" << report.FailureList();
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoDisks, CrashConsistencyAcrossDisks,
+                         ::testing::Values(FileSystemKind::ExfatFuse, FileSystemKind::NtfsFuse,
+                                           FileSystemKind::BindfsOverExt4),
+                         [](const ::testing::TestParamInfo<FileSystemKind>& info) {
+                             return "ext4_to_" + TraitsOf(info.param).testName;
                          });
 
 // cp then rm with no flush at all must lose photographs in some crash state on ext4 without a

@@ -1,4 +1,5 @@
-// ext4 with and without a journal, and xfs, for the crash tests.
+// The file systems of the crash tests: ext4 with and without a journal, xfs, exFAT through
+// exfat-fuse, NTFS through ntfs-3g, and bindfs over ext4.
 #include "crash/file_systems.h"
 
 #include <unistd.h>
@@ -64,16 +65,56 @@ std::string LoopDevicesUnusable() {
 }  // namespace
 
 const FileSystemTraits& TraitsOf(FileSystemKind kind) {
-    static const FileSystemTraits ext4WithJournal{
-        "ext4_with_journal", "ext4 with a journal", "ext4", kExt4Make, 64ull << 20, ""};
-    static const FileSystemTraits ext4WithoutJournal{"ext4_without_journal",
-                                                     "ext4 without a journal",
-                                                     "ext4",
-                                                     Ext4MakeWithout("has_journal"),
-                                                     64ull << 20,
-                                                     ""};
-    static const FileSystemTraits xfs{"xfs",        "xfs",   "xfs", {"mkfs.xfs", "-q", "-f", "-K"},
-                                      320ull << 20, "nouuid"};
+    static const FileSystemTraits ext4WithJournal{.testName = "ext4_with_journal",
+                                                  .description = "ext4 with a journal",
+                                                  .kernelType = "ext4",
+                                                  .makeCommand = kExt4Make,
+                                                  .imageBytes = 64ull << 20,
+                                                  .crashMountOptions = "",
+                                                  .recoveryTools = {"e2fsck"}};
+    static const FileSystemTraits ext4WithoutJournal{.testName = "ext4_without_journal",
+                                                     .description = "ext4 without a journal",
+                                                     .kernelType = "ext4",
+                                                     .makeCommand = Ext4MakeWithout("has_journal"),
+                                                     .imageBytes = 64ull << 20,
+                                                     .crashMountOptions = "",
+                                                     .recoveryTools = {"e2fsck"}};
+    static const FileSystemTraits xfs{.testName = "xfs",
+                                      .description = "xfs",
+                                      .kernelType = "xfs",
+                                      .makeCommand = {"mkfs.xfs", "-q", "-f", "-K"},
+                                      .imageBytes = 320ull << 20,
+                                      .crashMountOptions = "nouuid"};
+    // exfat-fuse stays in the foreground only with -d, which also prints every request.
+    static const FileSystemTraits exfat{.testName = "exfat_fuse",
+                                        .description = "exFAT through exfat-fuse",
+                                        .kernelType = "",
+                                        .makeCommand = {"mkfs.exfat"},
+                                        .imageBytes = 64ull << 20,
+                                        .crashMountOptions = "",
+                                        .mountStyle = MountStyle::FuseOnDevice,
+                                        .fuseCommand = {"mount.exfat-fuse", "-d"},
+                                        .recoveryTools = {"fsck.exfat"},
+                                        .hasLostAndFound = false};
+    static const FileSystemTraits ntfs{.testName = "ntfs_3g",
+                                       .description = "NTFS through ntfs-3g",
+                                       .kernelType = "",
+                                       .makeCommand = {"mkfs.ntfs", "-Q", "-F"},
+                                       .imageBytes = 64ull << 20,
+                                       .crashMountOptions = "",
+                                       .mountStyle = MountStyle::FuseOnDevice,
+                                       .fuseCommand = {"ntfs-3g", "-o", "no_detach"},
+                                       .recoveryTools = {"ntfsfix"},
+                                       .hasLostAndFound = false};
+    static const FileSystemTraits bindfs{.testName = "bindfs_over_ext4",
+                                         .description = "bindfs over ext4 with a journal",
+                                         .kernelType = "ext4",
+                                         .makeCommand = kExt4Make,
+                                         .imageBytes = 64ull << 20,
+                                         .crashMountOptions = "",
+                                         .mountStyle = MountStyle::FuseOverFolder,
+                                         .fuseCommand = {"bindfs", "-f"},
+                                         .recoveryTools = {"e2fsck"}};
     switch (kind) {
         case FileSystemKind::Ext4WithJournal:
             return ext4WithJournal;
@@ -81,6 +122,12 @@ const FileSystemTraits& TraitsOf(FileSystemKind kind) {
             return ext4WithoutJournal;
         case FileSystemKind::Xfs:
             return xfs;
+        case FileSystemKind::ExfatFuse:
+            return exfat;
+        case FileSystemKind::NtfsFuse:
+            return ntfs;
+        case FileSystemKind::BindfsOverExt4:
+            return bindfs;
     }
     throw std::invalid_argument("unknown file system");
 }
@@ -90,11 +137,24 @@ void PrintTo(FileSystemKind kind, std::ostream* out) {
 }
 
 std::string RecoverAfterCrash(FileSystemKind kind, const std::string& image) {
-    if (kind == FileSystemKind::Xfs) return "";
-    const test::CommandResult check = test::RunCommand({"e2fsck", "-f", "-y", image});
-    // 0: clean, 1: errors corrected, 2: corrected, reboot advised; more: errors left.
-    if (check.exitStatus == 0 || check.exitStatus == 1 || check.exitStatus == 2) return "";
-    return "e2fsck -fy exited " + std::to_string(check.exitStatus) + ": " + check.output;
+    std::vector<std::string> check;
+    switch (kind) {
+        case FileSystemKind::Xfs:
+        case FileSystemKind::NtfsFuse:
+            return "";
+        case FileSystemKind::ExfatFuse:
+            check = {"fsck.exfat", "-y", image};
+            break;
+        case FileSystemKind::Ext4WithJournal:
+        case FileSystemKind::Ext4WithoutJournal:
+        case FileSystemKind::BindfsOverExt4:
+            check = {"e2fsck", "-f", "-y", image};
+            break;
+    }
+    const test::CommandResult result = test::RunCommand(check);
+    // Both: 0 clean, 1 errors corrected, 2 corrected and a reboot advised; more: errors left.
+    if (result.exitStatus == 0 || result.exitStatus == 1 || result.exitStatus == 2) return "";
+    return check.front() + " -y exited " + std::to_string(result.exitStatus) + ": " + result.output;
 }
 
 std::string MissingForCrashTest(FileSystemKind kind, const std::string& writeLogProgram) {
@@ -105,11 +165,13 @@ std::string MissingForCrashTest(FileSystemKind kind, const std::string& writeLog
                "when the build was configured";
     if (::access("/dev/fuse", R_OK | W_OK) != 0) return "no usable /dev/fuse";
     if (!KernelHasOrLoads("fuse")) return "the kernel has no FUSE";
-    if (!KernelHasOrLoads(traits.kernelType)) return "the kernel has no " + traits.kernelType;
+    if (!traits.kernelType.empty() && !KernelHasOrLoads(traits.kernelType))
+        return "the kernel has no " + traits.kernelType;
     if (::access("/dev/loop-control", R_OK | W_OK) != 0)
         return "no loop devices: /dev/loop-control is missing";
     std::vector<std::string> tools = {"losetup", traits.makeCommand.front()};
-    if (kind != FileSystemKind::Xfs) tools.push_back("e2fsck");
+    if (!traits.fuseCommand.empty()) tools.push_back(traits.fuseCommand.front());
+    tools.insert(tools.end(), traits.recoveryTools.begin(), traits.recoveryTools.end());
     for (const std::string& tool : tools) {
         if (test::FindProgram(tool).empty()) return tool + " is not installed";
     }

@@ -10,13 +10,13 @@ inline constexpr char kWriteLogMagic[8] = {'K', 'D', 'W', 'L', 'O', 'G', '1', '\
 
 enum class LogRecordKind : std::uint32_t {
     Write = 1,  // length bytes of data follow the header
-    Fsync = 2,  // the loop device asked for its cache to be flushed: a durability point
+    Fsync = 2,  // an image's loop device asked for its cache to be flushed: a durability point
     Flush = 3,  // a close of the image file; no promise of durability, kept as a marker
 };
 
 struct LogRecordHeader {
     LogRecordKind kind;
-    std::uint32_t unused;
+    std::uint32_t image;  // which image the write or flush went to: 0, 1, ...
     std::uint64_t offset;
     std::uint64_t length;
 };

@@ -1,12 +1,14 @@
-// kadoro_write_log_fs: a FUSE file system that shows one file, /image, whose reads and writes go
-// to a backing file. Writing "start" to /control copies the backing file to a snapshot and from
-// then on logs every write (offset and data) and every fsync and flush in the order they arrive.
+// kadoro_write_log_fs: a FUSE file system that shows files /image0, /image1, ..., one for each
+// backing file, whose reads and writes go to that backing file. Writing "start" to /control
+// copies every backing file to its snapshot and from then on logs every write (image, offset and
+// data) and every fsync and flush in the order they arrive, all images in one log.
 //
-//   kadoro_write_log_fs BACKING_FILE SNAPSHOT_FILE LOG_FILE MOUNTPOINT -f -s [FUSE options]
+//   kadoro_write_log_fs LOG_FILE MOUNTPOINT BACKING SNAPSHOT [BACKING SNAPSHOT ...] -f -s
+//                       [FUSE options]
 //
 // Run it single-threaded (-s): one request at a time makes the log's order the arrival order,
-// and the snapshot is taken between two requests. Every open of /image is direct I/O, so no page
-// cache of this file system stands between the writer (a loop device) and the log.
+// and the snapshots are taken between two requests. Every open of an image is direct I/O, so no
+// page cache of this file system stands between the writer (a loop device) and the log.
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
 
@@ -31,14 +33,18 @@ namespace {
 using kadoro::crash::LogRecordHeader;
 using kadoro::crash::LogRecordKind;
 
-constexpr std::string_view kImage = "/image";
+constexpr std::string_view kImagePrefix = "/image";
 constexpr std::string_view kControl = "/control";
 
-struct WriteLogState {
+struct LoggedImage {
     std::string backingPath;
     std::string snapshotPath;
-    std::string logPath;
     int backing = -1;
+};
+
+struct WriteLogState {
+    std::vector<LoggedImage> images;
+    std::string logPath;
     std::FILE* log = nullptr;  // open while logging
 };
 
@@ -47,11 +53,30 @@ WriteLogState& State() {
     return state;
 }
 
-bool AppendRecord(LogRecordKind kind, std::uint64_t offset, const char* data,
+// The index of the image a path names (/image0 is 0), or -1.
+int ImageIndex(const char* path) {
+    const std::string_view name(path);
+    if (!name.starts_with(kImagePrefix)) return -1;
+    const std::string_view digits = name.substr(kImagePrefix.size());
+    if (digits.empty() || digits.size() > 2) return -1;
+    int index = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') return -1;
+        index = index * 10 + (digit - '0');
+    }
+    if (digits.size() > 1 && digits.front() == '0') return -1;
+    return index < static_cast<int>(State().images.size()) ? index : -1;
+}
+
+int Backing(int image) {
+    return State().images[static_cast<std::size_t>(image)].backing;
+}
+
+bool AppendRecord(LogRecordKind kind, int image, std::uint64_t offset, const char* data,
                   std::uint64_t length) {
     std::FILE* log = State().log;
     if (log == nullptr) return true;
-    const LogRecordHeader header{kind, 0, offset, length};
+    const LogRecordHeader header{kind, static_cast<std::uint32_t>(image), offset, length};
     if (std::fwrite(&header, sizeof header, 1, log) != 1) return false;
     return length == 0 || std::fwrite(data, 1, length, log) == length;
 }
@@ -60,7 +85,8 @@ int StartLogging() {
     WriteLogState& state = State();
     if (state.log != nullptr) return -EALREADY;
     try {
-        kadoro::crash::CopySparseFile(state.backingPath, state.snapshotPath);
+        for (const LoggedImage& image : state.images)
+            kadoro::crash::CopySparseFile(image.backingPath, image.snapshotPath);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kadoro_write_log_fs: snapshot failed: %s\n", error.what());
         return -EIO;
@@ -97,9 +123,9 @@ int GetAttributes(const char* path, struct stat* facts, fuse_file_info*) {
         facts->st_nlink = 2;
         return 0;
     }
-    if (path == kImage) {
+    if (const int image = ImageIndex(path); image >= 0) {
         struct stat backing {};
-        if (::fstat(State().backing, &backing) != 0) return -errno;
+        if (::fstat(Backing(image), &backing) != 0) return -errno;
         facts->st_mode = S_IFREG | 0600;
         facts->st_nlink = 1;
         facts->st_size = backing.st_size;
@@ -116,24 +142,28 @@ int GetAttributes(const char* path, struct stat* facts, fuse_file_info*) {
 int ReadFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
                fuse_readdir_flags) {
     if (path != std::string_view("/")) return -ENOENT;
-    for (const char* name : {".", "..", "image", "control"})
+    for (const char* name : {".", "..", "control"})
         fill(buffer, name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+    for (std::size_t image = 0; image < State().images.size(); ++image)
+        fill(buffer, ("image" + std::to_string(image)).c_str(), nullptr, 0,
+             static_cast<fuse_fill_dir_flags>(0));
     return 0;
 }
 
 int Open(const char* path, fuse_file_info* file) {
-    if (path != kImage && path != kControl) return -ENOENT;
+    if (ImageIndex(path) < 0 && path != kControl) return -ENOENT;
     file->direct_io = 1;
     file->keep_cache = 0;
     return 0;
 }
 
 int Read(const char* path, char* buffer, std::size_t size, off_t offset, fuse_file_info*) {
-    if (path != kImage) return 0;
+    const int image = ImageIndex(path);
+    if (image < 0) return 0;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t got =
-            ::pread(State().backing, buffer + done, size - done, offset + static_cast<off_t>(done));
+            ::pread(Backing(image), buffer + done, size - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -errno;
         if (got == 0) break;
@@ -147,33 +177,36 @@ int Write(const char* path, const char* data, std::size_t size, off_t offset, fu
         const int result = RunControlCommand(std::string_view(data, size));
         return result < 0 ? result : static_cast<int>(size);
     }
-    if (path != kImage) return -ENOENT;
+    const int image = ImageIndex(path);
+    if (image < 0) return -ENOENT;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t put =
-            ::pwrite(State().backing, data + done, size - done, offset + static_cast<off_t>(done));
+            ::pwrite(Backing(image), data + done, size - done, offset + static_cast<off_t>(done));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return put < 0 ? -errno : -EIO;
         done += static_cast<std::size_t>(put);
     }
-    if (!AppendRecord(LogRecordKind::Write, static_cast<std::uint64_t>(offset), data, size))
+    if (!AppendRecord(LogRecordKind::Write, image, static_cast<std::uint64_t>(offset), data, size))
         return -EIO;
     return static_cast<int>(size);
 }
 
 int Fsync(const char* path, int, fuse_file_info*) {
-    if (path != kImage) return 0;
-    if (::fdatasync(State().backing) != 0) return -errno;
-    return AppendRecord(LogRecordKind::Fsync, 0, nullptr, 0) ? 0 : -EIO;
+    const int image = ImageIndex(path);
+    if (image < 0) return 0;
+    if (::fdatasync(Backing(image)) != 0) return -errno;
+    return AppendRecord(LogRecordKind::Fsync, image, 0, nullptr, 0) ? 0 : -EIO;
 }
 
 int Flush(const char* path, fuse_file_info*) {
-    if (path != kImage) return 0;
-    return AppendRecord(LogRecordKind::Flush, 0, nullptr, 0) ? 0 : -EIO;
+    const int image = ImageIndex(path);
+    if (image < 0) return 0;
+    return AppendRecord(LogRecordKind::Flush, image, 0, nullptr, 0) ? 0 : -EIO;
 }
 
 int Truncate(const char* path, off_t, fuse_file_info*) {
-    return path == kControl ? 0 : -EPERM;  // the image keeps its size
+    return path == kControl ? 0 : -EPERM;  // an image keeps its size
 }
 
 void* Init(fuse_conn_info*, fuse_config* config) {
@@ -205,26 +238,35 @@ fuse_operations Operations() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
+    // The image pairs run from the third argument to the first option.
+    int optionsStart = 3;
+    while (optionsStart < argc && argv[optionsStart][0] != '-')
+        ++optionsStart;
+    const int pairs = (optionsStart - 3) / 2;
+    if (argc < 5 || pairs < 1 || pairs > 99 || (optionsStart - 3) % 2 != 0) {
         std::fprintf(stderr,
-                     "usage: %s BACKING_FILE SNAPSHOT_FILE LOG_FILE MOUNTPOINT -f -s "
+                     "usage: %s LOG_FILE MOUNTPOINT BACKING SNAPSHOT [BACKING SNAPSHOT ...] -f -s "
                      "[FUSE options]\n",
                      argv[0]);
         return 64;
     }
     WriteLogState& state = State();
     // FUSE changes to / once mounted: every path is taken as it reads from here.
-    state.backingPath = std::filesystem::absolute(argv[1]);
-    state.snapshotPath = std::filesystem::absolute(argv[2]);
-    state.logPath = std::filesystem::absolute(argv[3]);
-    state.backing = ::open(argv[1], O_RDWR | O_CLOEXEC);
-    if (state.backing < 0) {
-        std::perror(argv[1]);
-        return 66;
+    state.logPath = std::filesystem::absolute(argv[1]);
+    for (int pair = 0; pair < pairs; ++pair) {
+        const char* backing = argv[3 + 2 * pair];
+        LoggedImage image{std::filesystem::absolute(backing),
+                          std::filesystem::absolute(argv[4 + 2 * pair]),
+                          ::open(backing, O_RDWR | O_CLOEXEC)};
+        if (image.backing < 0) {
+            std::perror(backing);
+            return 66;
+        }
+        state.images.push_back(std::move(image));
     }
     // FUSE sees the program name, then the mount point and the options.
-    std::vector<char*> fuseArguments{argv[0]};
-    fuseArguments.insert(fuseArguments.end(), argv + 4, argv + argc);
+    std::vector<char*> fuseArguments{argv[0], argv[2]};
+    fuseArguments.insert(fuseArguments.end(), argv + optionsStart, argv + argc);
     const fuse_operations operations = Operations();
     return fuse_main(static_cast<int>(fuseArguments.size()), fuseArguments.data(), &operations,
                      nullptr);

@@ -1,39 +1,43 @@
-// The running kadoro_write_log_fs: starts it on a backing file, tells it to start logging, and
+// The running kadoro_write_log_fs: starts it on its backing files, tells it to start logging, and
 // unmounts and ends it again (also when a test fails half way).
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "support/run_command.h"
+#include "crash/fuse_daemon.h"
 
 namespace kadoro::crash {
 
+struct LoggedImageFiles {
+    std::string backing;   // the image's bytes
+    std::string snapshot;  // the image as it was when logging started
+};
+
 struct WriteLogFiles {
-    std::string backing;     // the image's bytes
-    std::string snapshot;    // the image as it was when logging started
-    std::string log;         // the write log
-    std::string mountPoint;  // where /image and /control appear
-    std::string output;      // what the program printed
+    std::vector<LoggedImageFiles> images;  // image 0, 1, ...
+    std::string log;                       // the write log of all images
+    std::string mountPoint;                // where /image0, /image1, ... and /control appear
+    std::string output;                    // what the program printed
 };
 
 class WriteLogMount {
 public:
-    // Starts the program and waits until its image can be opened.
+    // Starts the program and waits until its images can be opened; throws when it does not come
+    // up.
     WriteLogMount(const std::string& program, const WriteLogFiles& files);
-    ~WriteLogMount();
-    WriteLogMount(const WriteLogMount&) = delete;
-    WriteLogMount& operator=(const WriteLogMount&) = delete;
 
-    std::string imagePath() const { return files_.mountPoint + "/image"; }
-    // Takes the snapshot and starts the log; returns once both are done.
+    std::string imagePath(std::size_t image) const {
+        return files_.mountPoint + "/image" + std::to_string(image);
+    }
+    // Takes the snapshots and starts the log; returns once both are done.
     void StartLogging();
     // Unmounts and waits for the program to end, which closes the log; throws on failure.
-    void Stop();
+    void Stop() { daemon_.StopOrThrow(); }
 
 private:
     WriteLogFiles files_;
-    test::ChildProcess process_;
-    bool mounted_ = false;
+    FuseDaemon daemon_;
 };
 
 }  // namespace kadoro::crash
