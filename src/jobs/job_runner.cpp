@@ -3,7 +3,10 @@
 
 #include <QMetaObject>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QTimer>
+
+#include <utility>
 
 #include "forms/form1.h"
 #include "forms/operation_controls.h"
@@ -82,15 +85,29 @@ void JobRunner::EndLogWith(const std::string& line) {
 }
 
 void JobRunner::ShowProgress(std::size_t number, std::size_t count) {
-    if (!dialog_) return;
+    // An update that comes while one runs (a timer among setValue's events) is left out: only
+    // the outer one may run the job's end after it, and the next file's update shows the count.
+    if (!dialog_ || updatingDialog_) return;
     dialog_->setLabelText(QStringLiteral("%1 / %2").arg(number).arg(count));
-    dialog_->setValue(static_cast<int>(number) - 1);
+    {
+        const QScopedValueRollback updating(updatingDialog_, true);
+        dialog_->setValue(static_cast<int>(number) - 1);
+    }
+    if (std::exchange(finishWaiting_, false)) FinishNow();
 }
 
 void JobRunner::Finish() {
+    if (updatingDialog_) {
+        finishWaiting_ = true;
+        return;
+    }
+    FinishNow();
+}
+
+void JobRunner::FinishNow() {
     worker_.join();
     log_->ShowPending();
-    delete dialog_;
+    delete dialog_.data();
     SetOperationControlsEnabled(form_, true);
     if (std::function<void()> finished = std::move(finished_)) finished();
 }

@@ -62,11 +62,17 @@ private:
 
     void ShowProgress(std::size_t number, std::size_t count);
     void Finish();
+    // Removes the dialog and runs the finishing step; never while ShowProgress is on the stack.
+    void FinishNow();
 
     TForm1& form_;
     std::unique_ptr<QueuedLogSink> log_;
     std::unique_ptr<ProgressRelay> progress_;
     QPointer<QProgressDialog> dialog_;
+    // The window-modal dialog's setValue runs the pending events itself, the job's end among
+    // them; that end waits until setValue is done with the dialog.
+    bool updatingDialog_ = false;
+    bool finishWaiting_ = false;
     std::function<void()> finished_;
     std::stop_source stop_;
     std::thread worker_;

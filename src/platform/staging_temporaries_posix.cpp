@@ -1,4 +1,5 @@
-// Hidden staging temporaries with POSIX calls: O_EXCL names, flock while live.
+// Hidden staging temporaries with POSIX calls: O_EXCL names, flock while live, and the removal
+// of the stale ones a killed run of this user left.
 #include "platform/staging_temporaries.h"
 
 #include <dirent.h>
@@ -20,12 +21,19 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether a file can be one that a run of this user created and left: a temporary is made with
+// O_EXCL by the user running Kadoro and never linked elsewhere while it has this name. Anything
+// else (another user's file, a file with a second name, a folder, a device) is not ours to remove.
+bool CouldBeOurOwn(const struct stat& file) {
+    return S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && file.st_nlink == 1;
+}
+
 // Removes the temporary when it is stale, and the reservation it names if that is still empty.
 void RemoveIfStale(int folder, const std::string& name, const TemporaryNameParts& parts) {
     UniqueFd file(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
-    if (!file || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return;
+    if (!file || ::fstat(file.get(), &opened) != 0 || !CouldBeOurOwn(opened)) return;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;  // its run is alive
     if (ProcessIsRunning(parts.ownerProcess)) return;
     struct stat named {};
@@ -37,7 +45,7 @@ void RemoveIfStale(int folder, const std::string& name, const TemporaryNameParts
     if (parts.reservedTarget.empty()) return;
     struct stat reservation {};
     if (::fstatat(folder, parts.reservedTarget.c_str(), &reservation, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(reservation.st_mode) && reservation.st_size == 0) {
+        CouldBeOurOwn(reservation) && reservation.st_size == 0) {
         ::unlinkat(folder, parts.reservedTarget.c_str(), 0);
     }
 }

@@ -32,7 +32,9 @@ NativeFile CreateLockedTemporary(const std::string& folder, std::string& name) {
 void RemoveStaleTemporaries(const std::string& folder) {
     std::vector<std::string> stale;
     SearchFolder(folder, [&](const FolderSearchEntry& entry) {
-        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+        if ((entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+            return;
+        }
         const auto parts = ParseTemporaryName(entry.name);
         // Windows temporaries never reserve a final name; a name that says otherwise is not ours.
         if (parts && parts->reservedTarget.empty() && !ProcessIsRunning(parts->ownerProcess)) {
@@ -48,6 +50,17 @@ void RemoveStaleTemporaries(const std::string& folder) {
                                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
                                       nullptr));
         if (!file) continue;
+        // Checked again on the handle: a regular file with no second name, as a run leaves
+        // them. The owner is not compared: on Windows it is a security descriptor's SID, and a
+        // folder another account can write is rare enough that the name's form and the
+        // ended process suffice there.
+        BY_HANDLE_FILE_INFORMATION facts{};
+        if (!::GetFileInformationByHandle(file.get(), &facts) ||
+            (facts.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+                0 ||
+            facts.nNumberOfLinks != 1) {
+            continue;
+        }
         FILE_BASIC_INFO basic{};
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
         FILE_DISPOSITION_INFO disposition{TRUE};

@@ -179,7 +179,7 @@ TEST_F(StagedCopyWindowsTest, AFailedFlushLeavesNothingUnderTheName) {
 TEST_F(StagedCopyWindowsTest, OpeningAFolderRemovesOnlyTemporariesWhoseRunHasEnded) {
     // A process id that no process has: ids are multiples of four, and this one is far beyond
     // what a test machine hands out.
-    const std::string stale = ".kadoro-copy-99999996-0-abc";
+    const std::string stale = ".kadoro-copy-99999996-0-abc123";
     const std::string live = NewTemporaryName();  // of this process, which runs
     const std::string foreign = ".kadoro-copy-note.txt";
     for (const std::string& name : {stale, live, foreign})
