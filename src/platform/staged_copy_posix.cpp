@@ -335,6 +335,14 @@ bool DestinationFolder::MakePlacementDurable(std::span<StagedCopy* const> copies
         for (StagedCopy* copy : copies) {
             if (!FlushFileData(copy->file_.get())) return false;
         }
+        if (flushScope_ == FlushScope::EachFile) {
+            // A FUSE file system may keep what it still has to write about a file until the file
+            // is closed (the release of its handle) and write it then, long after the source was
+            // deleted. Closed first, the folder's flush that follows covers it.
+            for (StagedCopy* copy : copies) {
+                if (!copy->file_.Close()) return false;
+            }
+        }
         return FlushFolderEntries(folder_.get());
     }
     return FlushWholeFileSystem(folder_.get());

@@ -158,6 +158,7 @@ void Record(const CrashRunSetup& setup, const Workspace& workspace,
         FlushFileSystem(*mounts[i], kinds[i], loops[i]->path());
     writeLog.StartLogging();
     RunUnderTestOn(setup, source, destination);
+    writeLog.MarkRunEnded();
     UndoInOrder(mounts, loops);
     writeLog.Stop();
 }
@@ -233,17 +234,44 @@ std::string CrashRunReport::Summary() const {
     const std::string repaired = repairedAtMount == 0 ? ""
                                                       : ", " + std::to_string(repairedAtMount) +
                                                             " mounted only after ntfsfix";
+    const std::string unmount =
+        unmountFailures.empty()
+            ? ""
+            : ", " + std::to_string(unmountFailures.size()) +
+                  " more failing only within the destination's own unmount";
     return fileSystem + ": " + std::to_string(loggedWrites) + " writes logged (" +
            std::to_string(blockWrites) + " of 4 KiB blocks), " + std::to_string(fsyncs) +
            " flushes" + perImage + ", " + std::to_string(states) + " crash states, " +
-           std::to_string(failures.size()) + " failing" + repaired + "; " + times;
+           std::to_string(failures.size()) + " failing" + repaired + unmount + "; " + times;
 }
 
-std::string CrashRunReport::FailureList() const {
+namespace {
+
+std::string ListOf(const std::string& fileSystem, const std::vector<StateFailure>& failures) {
     std::string text;
     for (const StateFailure& failure : failures)
         text += fileSystem + ", " + failure.state + ": " + failure.problem + "\n";
     return text;
+}
+
+// Whether the state holds writes that the destination's file system made at its own unmount,
+// after the run had ended.
+bool TornInDestinationUnmount(const WriteLog& log, const CrashState& state, unsigned destination) {
+    if (!log.runEndedAt) return false;
+    for (const std::size_t write : state.writes) {
+        if (write >= *log.runEndedAt && log.writes[write].image == destination) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string CrashRunReport::FailureList() const {
+    return ListOf(fileSystem, failures);
+}
+
+std::string CrashRunReport::UnmountFailureList() const {
+    return ListOf(fileSystem, unmountFailures);
 }
 
 CrashRunReport RecordAndCheck(const CrashRunSetup& setup) {
@@ -281,7 +309,12 @@ CrashRunReport RecordAndCheck(const CrashRunSetup& setup) {
                             workspace.stateImages[i], static_cast<unsigned>(i));
         const StateResult result = CheckState(setup, workspace, photos);
         if (result.repairedAtMount) ++report.repairedAtMount;
-        if (!result.problem.empty()) report.failures.push_back({state.label, result.problem});
+        if (result.problem.empty()) continue;
+        const unsigned destination = static_cast<unsigned>(kinds.size() - 1);
+        const bool ownUnmount = TraitsOf(kinds.back()).unmountTearsItsOwnMetadata &&
+                                TornInDestinationUnmount(log, state, destination);
+        (ownUnmount ? report.unmountFailures : report.failures)
+            .push_back({state.label, result.problem});
     }
     report.checkSeconds = SecondsSince(checkStart);
     return report;

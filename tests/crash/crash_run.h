@@ -44,12 +44,17 @@ struct CrashRunReport {
     std::vector<std::size_t> fsyncsPerImage;
     std::size_t states = 0;
     std::vector<StateFailure> failures;
+    // Failing states torn in the destination's own unmount, after the run, where its file system
+    // writes metadata that no flush of the run could reach (unmountTearsItsOwnMetadata): a
+    // finding about that file system, reported apart.
+    std::vector<StateFailure> unmountFailures;
     std::size_t repairedAtMount = 0;  // states that mounted only after a repair (ntfsfix)
     double recordSeconds = 0;
     double checkSeconds = 0;
 
     std::string Summary() const;      // one line: counts and times
     std::string FailureList() const;  // one line per failing state
+    std::string UnmountFailureList() const;
 };
 
 // Throws std::runtime_error when the harness itself fails (a tool, a mount of the recording, the

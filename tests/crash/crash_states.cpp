@@ -240,6 +240,9 @@ WriteLog ReadWriteLog(const std::string& path) {
             case LogRecordKind::Flush:
                 ++log.flushes;
                 break;
+            case LogRecordKind::RunEnded:
+                log.runEndedAt = log.writes.size();
+                break;
             default:
                 throw std::runtime_error(path + ": unknown record kind");
         }
@@ -256,6 +259,7 @@ WriteLog SplitIntoBlocks(const WriteLog& log, std::size_t blockBytes) {
         for (; nextFsync < log.fsyncs.size() && log.fsyncs[nextFsync].writesBefore == i;
              ++nextFsync)
             split.fsyncs.push_back({split.writes.size(), log.fsyncs[nextFsync].image});
+        if (log.runEndedAt == i) split.runEndedAt = split.writes.size();
         const LoggedWrite& write = log.writes[i];
         std::size_t done = 0;
         while (done < write.length) {
@@ -269,6 +273,7 @@ WriteLog SplitIntoBlocks(const WriteLog& log, std::size_t blockBytes) {
     }
     for (; nextFsync < log.fsyncs.size(); ++nextFsync)
         split.fsyncs.push_back({split.writes.size(), log.fsyncs[nextFsync].image});
+    if (log.runEndedAt == log.writes.size()) split.runEndedAt = split.writes.size();
     return split;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct WriteLog {
     std::vector<LoggedWrite> writes;
     std::vector<LoggedFsync> fsyncs;
     std::size_t flushes = 0;  // closes of an image (markers only)
+    // The number of writes logged before the run under test ended, when it was marked: the writes
+    // after it are the file systems' own, at their unmount.
+    std::optional<std::size_t> runEndedAt;
     std::vector<std::uint8_t> data;
 
     std::size_t images() const;  // 1 + the highest image index seen; at least 1

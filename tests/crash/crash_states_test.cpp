@@ -27,6 +27,10 @@ public:
         log_.fsyncs.push_back({log_.writes.size(), image});
         return *this;
     }
+    LogBuilder& RunEnded() {
+        log_.runEndedAt = log_.writes.size();
+        return *this;
+    }
     const WriteLog& log() const { return log_; }
 
 private:
@@ -200,7 +204,7 @@ TEST(CrashStatePlan, WithTwoImagesAStretchKeepsTheOtherImageAtItsFlushOrAllItRec
 
 TEST(CrashStatePlan, SplitIntoBlocksCutsAtEveryBoundaryAndKeepsTheFlushes) {
     LogBuilder builder;
-    builder.Write(1000, 9000, 7).Fsync().Write(8192, 4096, 8).Fsync();
+    builder.Write(1000, 9000, 7).Fsync().RunEnded().Write(8192, 4096, 8).Fsync();
     const WriteLog split = SplitIntoBlocks(builder.log(), 4096);
 
     const struct {
@@ -214,6 +218,7 @@ TEST(CrashStatePlan, SplitIntoBlocksCutsAtEveryBoundaryAndKeepsTheFlushes) {
     }
     EXPECT_EQ(split.writes[3].dataStart, 9000u);
     EXPECT_EQ(split.fsyncs, (std::vector<LoggedFsync>{{3, 0}, {4, 0}}));
+    EXPECT_EQ(split.runEndedAt, 3u) << "the run ended after the first write's three blocks";
 }
 
 TEST(CrashStateImage, TheChosenWritesLandOnTheSnapshotInLogOrder) {

@@ -105,7 +105,8 @@ const FileSystemTraits& TraitsOf(FileSystemKind kind) {
                                        .mountStyle = MountStyle::FuseOnDevice,
                                        .fuseCommand = {"ntfs-3g", "-o", "no_detach"},
                                        .recoveryTools = {"ntfsfix"},
-                                       .hasLostAndFound = false};
+                                       .hasLostAndFound = false,
+                                       .unmountTearsItsOwnMetadata = true};
     static const FileSystemTraits bindfs{.testName = "bindfs_over_ext4",
                                          .description = "bindfs over ext4 with a journal",
                                          .kernelType = "ext4",

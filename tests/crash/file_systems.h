@@ -37,6 +37,10 @@ struct FileSystemTraits {
     std::vector<std::string> fuseCommand = {};
     std::vector<std::string> recoveryTools = {};  // what a reboot runs, and any repair tool
     bool hasLostAndFound = true;
+    // The file system keeps metadata it changed in memory, where no fsync of a program reaches
+    // it, and writes it only at its unmount, over several blocks and without a journal (ntfs-3g):
+    // a crash in the middle of that can damage names that were durable long before.
+    bool unmountTearsItsOwnMetadata = false;
 };
 
 const FileSystemTraits& TraitsOf(FileSystemKind kind);

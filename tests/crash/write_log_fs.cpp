@@ -111,7 +111,11 @@ void CloseLog() {
 int RunControlCommand(std::string_view command) {
     while (!command.empty() && (command.back() == '\n' || command.back() == ' '))
         command.remove_suffix(1);
-    return command == "start" ? StartLogging() : -EINVAL;
+    if (command == "start") return StartLogging();
+    if (command == "run-ended") {
+        return AppendRecord(LogRecordKind::RunEnded, 0, 0, nullptr, 0) ? 0 : -EIO;
+    }
+    return -EINVAL;
 }
 
 int GetAttributes(const char* path, struct stat* facts, fuse_file_info*) {

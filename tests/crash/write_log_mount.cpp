@@ -27,16 +27,25 @@ WriteLogMount::WriteLogMount(const std::string& program, const WriteLogFiles& fi
 }
 
 void WriteLogMount::StartLogging() {
+    SendCommand("start");
+}
+
+void WriteLogMount::MarkRunEnded() {
+    SendCommand("run-ended");
+}
+
+void WriteLogMount::SendCommand(const std::string& command) {
     const std::string control = files_.mountPoint + "/control";
     const int fd = ::open(control.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot open " + control + ": " + std::strerror(errno));
-    const ssize_t written = ::write(fd, "start\n", 6);
+    const std::string line = command + "\n";
+    const ssize_t written = ::write(fd, line.data(), line.size());
     const int error = errno;
     ::close(fd);
-    if (written != 6)
-        throw std::runtime_error(
-            "starting the write log failed: " + std::string(std::strerror(error)) + "; " +
-            FileText(files_.output));
+    if (written != static_cast<ssize_t>(line.size()))
+        throw std::runtime_error("write log command " + command +
+                                 " failed: " + std::string(std::strerror(error)) + "; " +
+                                 FileText(files_.output));
 }
 
 }  // namespace kadoro::crash

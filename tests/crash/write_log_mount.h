@@ -32,10 +32,14 @@ public:
     }
     // Takes the snapshots and starts the log; returns once both are done.
     void StartLogging();
+    // Marks the end of the run under test in the log: the writes after it are the unmounts'.
+    void MarkRunEnded();
     // Unmounts and waits for the program to end, which closes the log; throws on failure.
     void Stop() { daemon_.StopOrThrow(); }
 
 private:
+    void SendCommand(const std::string& command);
+
     WriteLogFiles files_;
     FuseDaemon daemon_;
 };
