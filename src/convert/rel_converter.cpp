@@ -67,12 +67,17 @@ RelConvertResult ConvertRelFile(ConversionContext& context, const std::string& s
         const std::string listedName = image.name + ".j6i";
         // An image that is not there goes on under its listed name, for the converter's own
         // open error.
-        const std::string imageName =
-            sourceNames->FindIgnoringCase(listedName).value_or(listedName);
+        const std::optional<std::string> found = sourceNames->FindIgnoringCase(listedName);
         const J6iConvertResult result =
-            ConvertJ6iFile(context, sourceFolder, imageName, destinationFolder,
+            ConvertJ6iFile(context, sourceFolder, found.value_or(listedName), destinationFolder,
                            image.sequenceNumber, image.subNumber);
-        return result == J6iConvertResult::Converted ? RelVisit::Continue : RelVisit::Stop;
+        if (result == J6iConvertResult::Converted) return RelVisit::Continue;
+        // Finishing an interrupted move, an image gone from the source folder is one that the
+        // interrupted run moved: its lines say it cannot be opened, and the images after it
+        // still get their turn instead of being left behind for good.
+        const bool movedBefore =
+            context.options.skipIdentical && !found && result == J6iConvertResult::CannotOpen;
+        return movedBefore ? RelVisit::Continue : RelVisit::Stop;
     };
     callbacks.indexRecordDone = [&context] { context.log.ScrollToEnd(); };
 

@@ -41,7 +41,7 @@ public:
 private:
     friend class DestinationFolder;
     NativeFile file_;
-    std::string stagedName_;  // the hidden temporary's name, until placed
+    std::string stagedName_;        // the hidden temporary's name, until placed
     bool dataFlushFailed_ = false;  // its own flush failed, where each copy is flushed alone
     FileIdentity source_;
 };

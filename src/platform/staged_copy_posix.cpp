@@ -5,9 +5,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -188,10 +188,9 @@ bool CopyPermissionBits(int file, mode_t sourceMode) {
 // it; where it cannot be set, the photograph is still whole, so that is no failure. The access
 // time is set to now rather than left alone: fusefat takes a time left alone for the rename's.
 void KeepLastWriteTimeAfterRename(int file, const FileIdentity& source) {
-    const std::array<timespec, 2> times = {
-        timespec{0, UTIME_NOW},
-        timespec{static_cast<time_t>(source.modifiedSeconds),
-                 static_cast<long>(source.modifiedNanoseconds)}};
+    const std::array<timespec, 2> times = {timespec{0, UTIME_NOW},
+                                           timespec{static_cast<time_t>(source.modifiedSeconds),
+                                                    static_cast<long>(source.modifiedNanoseconds)}};
     ::futimens(file, times.data());
 }
 
@@ -211,9 +210,8 @@ std::optional<DestinationFolder> DestinationFolder::Open(const std::string& path
     return DestinationFolder(path, std::move(folder), method, scope);
 }
 
-std::optional<DestinationFolder> DestinationFolder::OpenWithMethod(const std::string& path,
-                                                                   StagingMethod method,
-                                                                   std::optional<FlushScope> scope) {
+std::optional<DestinationFolder> DestinationFolder::OpenWithMethod(
+    const std::string& path, StagingMethod method, std::optional<FlushScope> scope) {
     UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return std::nullopt;
     const FlushScope decided = scope.value_or(FlushScopeOf(folder.get()));

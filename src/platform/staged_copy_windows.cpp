@@ -86,9 +86,8 @@ std::optional<DestinationFolder> DestinationFolder::Open(const std::string& path
                              FlushScope::EachFile);
 }
 
-std::optional<DestinationFolder> DestinationFolder::OpenWithMethod(const std::string& path,
-                                                                   StagingMethod method,
-                                                                   std::optional<FlushScope> scope) {
+std::optional<DestinationFolder> DestinationFolder::OpenWithMethod(
+    const std::string& path, StagingMethod method, std::optional<FlushScope> scope) {
     // Windows has no unnamed files, and never needs a reservation; nor can it flush a whole
     // volume without an administrator's rights.
     if (method != StagingMethod::NamedTemporary) return std::nullopt;

@@ -100,8 +100,8 @@ TEST_P(FuseDestinationTest, EveryCopySucceedsAndKeepsItsBytesAndTime) {
 
     const std::string destination = mountPoint_ + "/photos";
     std::filesystem::create_directory(destination);
-    const std::string source = GetParam().sourceOnItToo ? mountPoint_ + "/DCIM"
-                                                        : folder_.MakeFolder("card");
+    const std::string source =
+        GetParam().sourceOnItToo ? mountPoint_ + "/DCIM" : folder_.MakeFolder("card");
     std::filesystem::create_directories(source);
     std::map<std::string, test::Bytes> photos;  // by new name
     for (int i = 1; i <= 12; ++i) {
@@ -119,8 +119,7 @@ TEST_P(FuseDestinationTest, EveryCopySucceedsAndKeepsItsBytesAndTime) {
         photos[name] = bytes;
     }
 
-    const auto result =
-        test::RunCli({"convert", "--scheme", "3", "--delete", source, destination});
+    const auto result = test::RunCli({"convert", "--scheme", "3", "--delete", source, destination});
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
     ASSERT_FALSE(result.outLines().empty()) << result.err;
     EXPECT_EQ(result.outLines().back(), "変換終了しました.");

@@ -293,9 +293,8 @@ TEST_P(LateWriteErrorTest, EveryPhotographSurvivesAtItsSourceOrAsAnExactCopy) {
         test::WriteFileBytes(source + "/" + name, photographs[name]);
     }
 
-    const auto result =
-        test::RunCli({"convert", "--scheme", "3", "--delete", source, destinationSeen},
-                     FirstFlushHeldBack());
+    const auto result = test::RunCli(
+        {"convert", "--scheme", "3", "--delete", source, destinationSeen}, FirstFlushHeldBack());
     if (mirror) {
         ASSERT_TRUE(mirror->Unmount()) << "cannot unmount the bindfs mirror";
     }

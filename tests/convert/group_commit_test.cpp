@@ -403,13 +403,19 @@ TEST_F(EachFileGroupCommitTest, AFailedFlushFailsTheCopiesItCoversAndKeepsTheirS
         Names placed;
     };
     const Case cases[] = {
-        {"the second copy's data", FlushTarget::File, 2,
+        {"the second copy's data",
+         FlushTarget::File,
+         2,
          {CopySettlement::Committed, CopySettlement::CopyFailed, CopySettlement::Committed},
          {"A.j6i", "C.j6i"}},
-        {"the first file after placing", FlushTarget::File, 4,
+        {"the first file after placing",
+         FlushTarget::File,
+         4,
          {CopySettlement::CopyFailed, CopySettlement::CopyFailed, CopySettlement::CopyFailed},
          {}},
-        {"the folder after placing", FlushTarget::Folder, 1,
+        {"the folder after placing",
+         FlushTarget::Folder,
+         1,
          {CopySettlement::CopyFailed, CopySettlement::CopyFailed, CopySettlement::CopyFailed},
          {}},
     };

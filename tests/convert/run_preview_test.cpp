@@ -137,7 +137,8 @@ TEST_P(RunPreviewTest, NamesAreThoseOfTheRunThatFollowsAndTheDestinationIsUntouc
     ASSERT_EQ(NewNames(earlierLog.lines()).size(), 2u);
     test::WriteFileBytes(destination_ + "/keep.txt", {'k'});
     // What a killed run left: opening the folder for copies removes it, a preview must not.
-    const std::string staleTemporary = ".kadoro-copy-" + std::to_string(EndedProcess()) + "-0-00001f";
+    const std::string staleTemporary =
+        ".kadoro-copy-" + std::to_string(EndedProcess()) + "-0-00001f";
     test::WriteFileBytes(destination_ + "/" + staleTemporary, test::Bytes(10, 'x'));
     const auto before = Snapshot(destination_);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -173,6 +174,42 @@ TEST_F(SkipIdenticalRunTest, AnIndexStepsOverImagesAlreadyInTheDestination) {
             << name;
     }
     EXPECT_EQ(Converted(), names);
+}
+
+TEST_F(SkipIdenticalRunTest, AnIndexGoesOnPastImagesThatTheInterruptedMoveTookAway) {
+    // The interrupted move took P0000001 away (its copy stands in the destination, its source is
+    // gone) and copied P0000002 without deleting its source; P0000003 was not reached.
+    const Lines images = {"P0000001.J6I", "P0000002.J6I", "P0000003.J6I"};
+    test::RelFixture index;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        test::J6iFixture fixture;
+        fixture.totalSize = 4096 + i;
+        test::WriteJ6iFile(Source(images[i]), fixture);
+        index.records.push_back(test::SingleImage(images[i].substr(0, 8)));
+        if (i < 2) {
+            const std::string name = "971123-00" + std::to_string(i + 1) + ".j6i";
+            test::WriteFileBytes(JoinFolderPath(request_.destinationFolder, name),
+                                 test::ReadFileBytes(Source(images[i])));
+        }
+    }
+    std::filesystem::remove(Source(images[0]));
+    test::WriteRelFile(Source("INDEX.REL"), index);
+    request_.files.push_back({"INDEX.REL", true});
+
+    // The gone image is looked for under its listed name.
+    Run();
+    EXPECT_EQ(log_.lines(), (Lines{"INDEX.REL", "旧名[P0000001.j6i]", "ファィルオープンエラー",
+                                   "旧名[P0000002.J6I]", "新名[971123-002.j6i]",
+                                   "削除[" + Source(images[1]) + "]", "旧名[P0000003.J6I]",
+                                   "新名[971123-003.j6i]", "削除[" + Source(images[2]) + "]"}));
+    EXPECT_EQ(SourceFiles(), Lines{"INDEX.REL"});
+    EXPECT_EQ(Converted(), (Lines{"971123-001.j6i", "971123-002.j6i", "971123-003.j6i"}));
+
+    // Without the option, a missing image still ends the index's walk.
+    request_.options.skipIdentical = false;
+    test::WriteJ6iFile(Source(images[2]));
+    Run();
+    EXPECT_EQ(log_.lines(), (Lines{"INDEX.REL", "旧名[P0000001.j6i]", "ファィルオープンエラー"}));
 }
 
 TEST_F(SkipIdenticalRunTest, ASourceUnderItsOwnNewNameIsNoCopyOfItself) {

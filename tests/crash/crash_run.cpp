@@ -234,11 +234,10 @@ std::string CrashRunReport::Summary() const {
     const std::string repaired = repairedAtMount == 0 ? ""
                                                       : ", " + std::to_string(repairedAtMount) +
                                                             " mounted only after ntfsfix";
-    const std::string unmount =
-        unmountFailures.empty()
-            ? ""
-            : ", " + std::to_string(unmountFailures.size()) +
-                  " more failing only within the destination's own unmount";
+    const std::string unmount = unmountFailures.empty()
+                                    ? ""
+                                    : ", " + std::to_string(unmountFailures.size()) +
+                                          " more failing only within the destination's own unmount";
     return fileSystem + ": " + std::to_string(loggedWrites) + " writes logged (" +
            std::to_string(blockWrites) + " of 4 KiB blocks), " + std::to_string(fsyncs) +
            " flushes" + perImage + ", " + std::to_string(states) + " crash states, " +

@@ -9,9 +9,9 @@ namespace kadoro::crash {
 inline constexpr char kWriteLogMagic[8] = {'K', 'D', 'W', 'L', 'O', 'G', '1', '\n'};
 
 enum class LogRecordKind : std::uint32_t {
-    Write = 1,  // length bytes of data follow the header
-    Fsync = 2,  // an image's loop device asked for its cache to be flushed: a durability point
-    Flush = 3,  // a close of the image file; no promise of durability, kept as a marker
+    Write = 1,     // length bytes of data follow the header
+    Fsync = 2,     // an image's loop device asked for its cache to be flushed: a durability point
+    Flush = 3,     // a close of the image file; no promise of durability, kept as a marker
     RunEnded = 4,  // the run under test has ended: what follows is the file systems' own unmount
 };
 

@@ -39,7 +39,8 @@ FuseMount::FuseMount(const std::vector<std::string>& command, const std::string&
     const CommandResult result = RunCommand(command);
     mounted_ = result.exitStatus == 0 && IsMountPoint(folder);
     if (mounted_) return;
-    error_ = command.front() + " exited " + std::to_string(result.exitStatus) + ": " + result.output;
+    error_ =
+        command.front() + " exited " + std::to_string(result.exitStatus) + ": " + result.output;
     if (IsMountPoint(folder)) ::umount2(folder.c_str(), MNT_DETACH);
 }
 
