@@ -14,7 +14,7 @@
 
 #include "cli/cli_runner.h"
 #include "support/fixture_files.h"
-#include "support/fuse_mount.h"
+#include "support/fuse_daemon.h"
 #include "support/j6i_fixture.h"
 #include "support/loop_device.h"
 #include "support/run_command.h"
@@ -28,21 +28,28 @@ constexpr std::time_t kShotTime = 880293908;
 
 struct FuseDestination {
     const char* name;
-    std::vector<std::string> make;   // run on the image file, which is appended
-    std::vector<std::string> mount;  // run with the image (or mirrored folder) and the mount point
-    bool needsBlockDevice = false;   // the program takes a device only: a loop device on the image
-    bool sourceOnItToo = false;      // both folders on the one file system
+    std::vector<std::string> make;  // run on the image file, which is appended
+    // The program in the foreground and its options; the image (or the mirrored folder) and the
+    // mount point go last.
+    std::vector<std::string> mount;
+    bool needsBlockDevice = false;  // the program takes a device only: a loop device on the image
+    bool sourceOnItToo = false;     // both folders on the one file system
 };
 
 // fusefat's writing (rw+) mixes up a folder's clusters with those of files still open when the
 // folder outgrows its first cluster, even for a plain create and rename; 32 KiB clusters keep the
 // test's folder within one.
 const FuseDestination kDestinations[] = {
-    {"FatThroughFusefat", {"mkfs.vfat", "-s", "64"}, {"fusefat", "-o", "rw+"}},
-    {"FatSourceAndDestination", {"mkfs.vfat", "-s", "64"}, {"fusefat", "-o", "rw+"}, false, true},
-    {"ExfatThroughExfatFuse", {"mkfs.exfat"}, {"mount.exfat-fuse"}, true},
-    {"NtfsThroughNtfs3g", {"mkfs.ntfs", "-F", "-Q"}, {"ntfs-3g"}},
-    {"BindfsMirror", {}, {"bindfs"}},
+    {"FatThroughFusefat", {"mkfs.vfat", "-s", "64"}, {"fusefat", "-f", "-o", "rw+"}},
+    {"FatSourceAndDestination",
+     {"mkfs.vfat", "-s", "64"},
+     {"fusefat", "-f", "-o", "rw+"},
+     false,
+     true},
+    // -d (debug) is exfat-fuse's only way to stay in the foreground.
+    {"ExfatThroughExfatFuse", {"mkfs.exfat"}, {"mount.exfat-fuse", "-d"}, true},
+    {"NtfsThroughNtfs3g", {"mkfs.ntfs", "-F", "-Q"}, {"ntfs-3g", "-o", "no_detach"}},
+    {"BindfsMirror", {}, {"bindfs", "-f"}},
 };
 
 void PrintTo(const FuseDestination& destination, std::ostream* out) {
@@ -78,10 +85,9 @@ protected:
     }
 
     std::optional<std::string> Remount() {
-        const std::string& device = loop_ ? loop_->path() : below_;
-        std::vector<std::string> mount = {GetParam().mount.front(), device, mountPoint_};
-        mount.insert(mount.end(), GetParam().mount.begin() + 1, GetParam().mount.end());
-        mounted_.emplace(mount, mountPoint_);
+        std::vector<std::string> mount = GetParam().mount;
+        mount.insert(mount.end(), {loop_ ? loop_->path() : below_, mountPoint_});
+        mounted_.emplace(mount, mountPoint_, folder_.Join("fuse.out"));
         if (!mounted_->mounted()) return mounted_->error();
         return std::nullopt;
     }
@@ -90,7 +96,7 @@ protected:
     std::string mountPoint_ = folder_.MakeFolder("mnt");
     std::string below_;
     std::optional<test::LoopDevice> loop_;
-    std::optional<test::FuseMount> mounted_;
+    std::optional<test::FuseDaemon> mounted_;
 };
 
 TEST_P(FuseDestinationTest, EveryCopySucceedsAndKeepsItsBytesAndTime) {
@@ -125,7 +131,7 @@ TEST_P(FuseDestinationTest, EveryCopySucceedsAndKeepsItsBytesAndTime) {
     EXPECT_EQ(result.outLines().back(), "変換終了しました.");
 
     // Mounted afresh: what the file system kept, not what a cache shows.
-    ASSERT_TRUE(mounted_->Unmount());
+    ASSERT_TRUE(mounted_->Stop()) << mounted_->error();
     if (const auto failed = Remount()) FAIL() << "cannot mount again: " << *failed;
     EXPECT_TRUE(test::FolderEntries(source).empty()) << "every source was moved";
     std::vector<std::string> expected;

@@ -37,7 +37,7 @@
 #include "cli/cli_runner.h"
 #include "platform/staged_copy.h"
 #include "support/fixture_files.h"
-#include "support/fuse_mount.h"
+#include "support/fuse_daemon.h"
 #include "support/j6i_fixture.h"
 #include "support/run_command.h"
 #include "support/temp_folder.h"
@@ -274,12 +274,12 @@ TEST_P(LateWriteErrorTest, EveryPhotographSurvivesAtItsSourceOrAsAnExactCopy) {
     ASSERT_TRUE(disk.Remount()) << disk.failure();
     ASSERT_TRUE(disk.LimitSpace(kSpareBytes)) << disk.failure();
     std::string destinationSeen = destination;
-    std::optional<test::FuseMount> mirror;
+    std::optional<test::FuseDaemon> mirror;
     if (GetParam().behindFuse) {
         if (test::FindProgram("bindfs").empty()) GTEST_SKIP() << "bindfs is not installed";
         const std::string mirrorFolder = folder_.MakeFolder("mirror");
-        mirror.emplace(std::vector<std::string>{"bindfs", disk.mountPoint(), mirrorFolder},
-                       mirrorFolder);
+        mirror.emplace(std::vector<std::string>{"bindfs", "-f", disk.mountPoint(), mirrorFolder},
+                       mirrorFolder, folder_.Join("bindfs.out"));
         ASSERT_TRUE(mirror->mounted()) << mirror->error();
         destinationSeen = mirrorFolder + "/photos";
     }
@@ -296,7 +296,7 @@ TEST_P(LateWriteErrorTest, EveryPhotographSurvivesAtItsSourceOrAsAnExactCopy) {
     const auto result = test::RunCli(
         {"convert", "--scheme", "3", "--delete", source, destinationSeen}, FirstFlushHeldBack());
     if (mirror) {
-        ASSERT_TRUE(mirror->Unmount()) << "cannot unmount the bindfs mirror";
+        ASSERT_TRUE(mirror->Stop()) << mirror->error();
     }
     ASSERT_TRUE(disk.Reattach()) << disk.failure();
     ASSERT_FALSE(result.outLines().empty()) << result.err;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "crash/file_systems.h"
-#include "crash/fuse_daemon.h"
 #include "support/device_mount.h"
+#include "support/fuse_daemon.h"
 
 namespace kadoro::crash {
 
@@ -48,7 +48,7 @@ private:
     MountFolders folders_;
     std::string root_;
     std::optional<test::DeviceMount> kernel_;
-    std::optional<FuseDaemon> fuse_;
+    std::optional<test::FuseDaemon> fuse_;
     bool mounted_ = false;
     std::string error_;
     std::string repairNote_;

@@ -45,7 +45,7 @@ void WriteLogMount::SendCommand(const std::string& command) {
     if (written != static_cast<ssize_t>(line.size()))
         throw std::runtime_error("write log command " + command +
                                  " failed: " + std::string(std::strerror(error)) + "; " +
-                                 FileText(files_.output));
+                                 test::FileText(files_.output));
 }
 
 }  // namespace kadoro::crash

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "crash/fuse_daemon.h"
+#include "support/fuse_daemon.h"
 
 namespace kadoro::crash {
 
@@ -41,7 +41,7 @@ private:
     void SendCommand(const std::string& command);
 
     WriteLogFiles files_;
-    FuseDaemon daemon_;
+    test::FuseDaemon daemon_;
 };
 
 }  // namespace kadoro::crash

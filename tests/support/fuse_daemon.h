@@ -7,7 +7,7 @@
 
 #include "support/run_command.h"
 
-namespace kadoro::crash {
+namespace kadoro::test {
 
 class FuseDaemon {
 public:
@@ -32,7 +32,7 @@ public:
 private:
     std::string mountPoint_;
     std::string outputFile_;
-    test::ChildProcess process_;
+    ChildProcess process_;
     bool mounted_ = false;
     std::string error_;
 };
@@ -43,4 +43,4 @@ bool IsMountPoint(const std::string& folder);
 // What a file holds, as text ("" when it cannot be read).
 std::string FileText(const std::string& path);
 
-}  // namespace kadoro::crash
+}  // namespace kadoro::test

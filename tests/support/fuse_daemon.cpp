@@ -1,5 +1,5 @@
 // Running a FUSE program in the foreground for the length of a mount.
-#include "crash/fuse_daemon.h"
+#include "support/fuse_daemon.h"
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 
 #include "support/device_mount.h"
 
-namespace kadoro::crash {
+namespace kadoro::test {
 
 bool IsMountPoint(const std::string& folder) {
     struct stat mounted {};
@@ -51,13 +51,13 @@ FuseDaemon::FuseDaemon(const std::vector<std::string>& argv, const std::string& 
 
 FuseDaemon::~FuseDaemon() {
     if (!mounted_) return;
-    if (!test::UnmountFolder(mountPoint_)) ::umount2(mountPoint_.c_str(), MNT_DETACH);
+    if (!UnmountFolder(mountPoint_)) ::umount2(mountPoint_.c_str(), MNT_DETACH);
     process_.WaitForExit(5000);  // the guard of process_ kills it if it hangs
 }
 
 bool FuseDaemon::Stop() {
     if (!mounted_) return error_.empty();
-    if (!test::UnmountFolder(mountPoint_)) {
+    if (!UnmountFolder(mountPoint_)) {
         error_ = "cannot unmount " + mountPoint_ + ": " + std::strerror(errno);
         return false;
     }
@@ -78,4 +78,4 @@ void FuseDaemon::StopOrThrow() {
     if (!Stop()) throw std::runtime_error(error_);
 }
 
-}  // namespace kadoro::crash
+}  // namespace kadoro::test
