@@ -42,6 +42,7 @@ add_executable(kadoro_core_tests
   convert/naming_test.cpp
   convert/rel_converter_test.cpp
   convert/run_driver_test.cpp
+  convert/skip_identical_test.cpp
   readers/j6i_header_test.cpp
   readers/jpeg_camera_info_test.cpp
   readers/rel_index_test.cpp
@@ -81,6 +82,11 @@ set(kadoro_posix_only_tests
   GroupCommitTest.AFailedSharedFlushFailsThePlacedGroupAndTheNextOne
   GroupCommitTest.AGroupOfOneKeepsItsFileForItsOwnFlushOrSharesTheNext
   GroupCommitTest.NamesPlacedInAnotherFolderAreFlushedOnTheirOwnFirst
+  # The POSIX order where the file system's own flush is not trusted (FUSE, network): unnamed
+  # temporaries, each placed file flushed and closed before its folder. Windows keeps its own
+  # order (windows/group_commit_windows_test.cpp).
+  EachFileGroupCommitTest.EveryCopyAndThenTheFolderAreFlushedBeforeItsSourceGoes
+  EachFileGroupCommitTest.AFailedFlushFailsTheCopiesItCoversAndKeepsTheirSources
 )
 list(JOIN kadoro_posix_only_tests ":" kadoro_posix_only_filter)
 gtest_discover_tests(kadoro_core_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
