@@ -99,11 +99,13 @@ choose_parent() {
     fi
 }
 
-# The loop image mounted at the moment, if any.
+# The loop image mounted at the moment, if any, and the loop device a FUSE program writes.
 mounted=""
+loop_device=""
 
 cleanup() {
     if [ -n "$mounted" ]; then umount "$mounted" || true; fi
+    if [ -n "$loop_device" ]; then sleep 1; losetup -d "$loop_device" || true; fi
     rm -rf "$work"
     if [ -n "$made_parent" ]; then rmdir "$made_parent"; fi
 }
@@ -303,9 +305,15 @@ mount_image() {
     fi
     mkdir -p "$mnt"
     if [ "$fs" = exfat ]; then
-        # The FUSE program writes the image itself, as it would a card reader's device.
-        if ! mount.exfat-fuse "$image" "$mnt" > "$work/log" 2>&1; then
+        # The FUSE program writes the loop device itself, as it would a card reader's device.
+        if ! loop_device=$(losetup --find --show "$image" 2> "$work/log"); then
+            why="not available: losetup failed: $(tail -n 1 "$work/log")"
+            return 1
+        fi
+        if ! mount.exfat-fuse "$loop_device" "$mnt" > "$work/log" 2>&1; then
             why="not available: mount.exfat-fuse failed: $(tail -n 1 "$work/log")"
+            losetup -d "$loop_device"
+            loop_device=""
             return 1
         fi
     elif ! mount -o loop "$image" "$mnt" 2> "$work/log"; then
@@ -319,6 +327,12 @@ unmount_image() {
     local fs=$1
     umount "$work/mnt-$fs"
     mounted=""
+    if [ -n "$loop_device" ]; then
+        # exfat-fuse lets go of the device only once it has ended, a moment after the unmount.
+        while pgrep -f "mount.exfat-fuse $loop_device" > /dev/null; do sleep 0.1; done
+        losetup -d "$loop_device"
+        loop_device=""
+    fi
     rm -rf "$work/mnt-$fs" "$work/$fs.img"
 }
 
