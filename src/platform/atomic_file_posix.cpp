@@ -26,14 +26,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
         else
             done += static_cast<std::size_t>(step);
     }
-    written = written && FlushFileData(file.get()) && file.Close();
+    written = written && FlushFileData(file.get());
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    // Without the folder's flush the new name may not survive a power cut: the content read back
-    // would be the old one, though whole. The caller hears that the save is not safe yet.
-    return FlushFolder(FolderOf(path));
+    // Without these flushes the new name may not survive a power cut: the content read back
+    // would be the old one, though whole. The caller hears that the save is not safe yet. The
+    // renamed file's own flush comes first: a FUSE file system may take no folder flush at all,
+    // and there only a file's flush, passed on through its program, carries the rename.
+    return FlushFileData(file.get()) && file.Close() && FlushFolder(FolderOf(path));
 }
 
 }  // namespace kadoro
