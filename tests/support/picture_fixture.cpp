@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "support/j6i_fixture.h"
@@ -22,6 +23,18 @@ Bytes EncodedJpeg(int width, int height) {
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "JPG")) throw std::runtime_error("JPEG encoding failed");
     return Bytes(encoded.begin(), encoded.end());
+}
+
+Bytes EncodedJpegWithOrientation(int width, int height, int orientation) {
+    // APP1: its marker and length, "Exif" and two zero bytes, then a big-endian TIFF header and
+    // its first folder (IFD0) with one entry: Orientation (0x0112), SHORT, one value.
+    const auto value = static_cast<std::uint8_t>(orientation);
+    const Bytes exif = {0xFF, 0xE1, 0x00, 0x22, 'E',  'x',   'i',  'f',  0x00, 0x00, 'M',  'M',
+                        0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,  0x00, 0x01, 0x01, 0x12, 0x00, 0x03,
+                        0x00, 0x00, 0x00, 0x01, 0x00, value, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    Bytes jpeg = EncodedJpeg(width, height);
+    jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());  // right after the start marker
+    return jpeg;
 }
 
 Bytes J6iWithJpeg(int width, int height, std::size_t gap) {

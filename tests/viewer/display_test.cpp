@@ -153,6 +153,42 @@ TEST_F(DisplayTest, RotationTurnsThePictureUntilTheNextFile) {
     EXPECT_EQ(Open(path), "400x300");
 }
 
+struct OrientationCase {
+    int orientation;
+    const char* shown;        // at 100 %
+    const char* turnedRight;  // then after Rotate(R)
+};
+
+void PrintTo(const OrientationCase& c, std::ostream* out) {
+    *out << "orientation " << c.orientation;
+}
+
+class OrientationTest : public DisplayTest, public testing::WithParamInterface<OrientationCase> {};
+
+TEST_P(OrientationTest, APictureStandsAsItsExifSaysAndTurnsFromThere) {
+    const std::string path =
+        WriteFile("upright.jpg", EncodedJpegWithOrientation(400, 300, GetParam().orientation));
+    channel_.Execute("ZoomRate(100)");
+    ASSERT_EQ(Open(path), GetParam().shown);
+    EXPECT_EQ(ShownAfter("Rotate(R)", 2), GetParam().turnedRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lumo, OrientationTest,
+                         testing::Values(OrientationCase{1, "400x300", "300x400"},
+                                         OrientationCase{3, "400x300", "300x400"},
+                                         OrientationCase{6, "300x400", "400x300"},
+                                         OrientationCase{8, "300x400", "400x300"}),
+                         [](const testing::TestParamInfo<OrientationCase>& info) {
+                             return "Orientation" + std::to_string(info.param.orientation);
+                         });
+
+TEST_F(DisplayTest, AnUprightPictureIsFittedStandingUp) {
+    // Stored 2000 × 1000 on its side: standing, its 2000-high side fits the window's height.
+    const std::string path = WriteFile("tall.jpg", EncodedJpegWithOrientation(2000, 1000, 6));
+    EXPECT_EQ(Open(path),
+              QByteArray::number(kStartHeight / 2) + "x" + QByteArray::number(kStartHeight));
+}
+
 TEST_F(DisplayTest, AFittedPictureFollowsTheWindowAndItsTurn) {
     const std::string path = WriteFile("wide.jpg", EncodedJpeg(2000, 1000));
     ASSERT_EQ(Open(path),
