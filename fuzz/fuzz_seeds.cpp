@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/exif_fixture.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/jpeg_fixture.h"
@@ -41,6 +42,19 @@ void WriteJpegSeeds(const std::filesystem::path& folder) {
               MakeJpegWithCameraText(CameraTextBlock("Sanyo", {"TimeDate=-1"}), 256));
 }
 
+void WriteExifSeeds(const std::filesystem::path& folder) {
+    using namespace kadoro::test;
+    WriteSeed(folder, "dated",
+              MakeJpegWithExif({.dateTimeOriginal = "2001:09:15 18:11:27",
+                                .dateTimeDigitized = "2001:09:15 18:11:27",
+                                .make = "OLYMPUS OPTICAL CO.,LTD",
+                                .model = "C2040Z",
+                                .orientation = 6}));
+    WriteSeed(folder, "behind-camera-text",
+              WithExifBlock(MakeJpegWithCameraText(CameraTextBlock("SEIKO", {})),
+                            {.dateTimeDigitized = "0000:00:00 00:00:00"}));
+}
+
 void WriteRelSeeds(const std::filesystem::path& folder) {
     using namespace kadoro::test;
     RelFixture index;
@@ -64,5 +78,6 @@ int main(int argc, char** argv) {
     WriteJ6iSeeds(root / "j6i_header_fuzzer");
     WriteJpegSeeds(root / "jpeg_camera_info_fuzzer");
     WriteRelSeeds(root / "rel_index_fuzzer");
+    WriteExifSeeds(root / "exif_facts_fuzzer");
     return 0;
 }

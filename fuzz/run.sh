@@ -11,7 +11,9 @@ mkdir -p "$work"
 # The real camera files beside the repository make good JPEG seeds too.
 samples="$(dirname "$0")/../../shared/samples"
 if [ -d "$samples" ]; then
-  find "$samples" -name '*.jpg' -exec cp {} "$work/seeds/jpeg_camera_info_fuzzer/" \;
+  for target in jpeg_camera_info_fuzzer exif_facts_fuzzer; do
+    find "$samples" -name '*.jpg' -exec cp {} "$work/seeds/$target/" \;
+  done
 fi
 
 status=0

@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev libqt6svg6       # the window, and its SVG icons
   qt6-image-formats-plugins     # lumo shows TIFF, WebP and the other formats beyond Qt's own
   libsimpleini-dev              # the settings file
+  libexiv2-dev                  # Exif blocks: dates of camera JPEGs, dates of exported .J6I
+  libimage-exiftool-perl        # exiftool: the tests' independent reading of written Exif
   fonts-ipafont-gothic          # the window's Japanese fonts
   xvfb xauth openbox x11-apps   # the window without a display, a window manager, screenshots
   x11-utils                     # xprop, xwininfo: the windows' classes in the package check

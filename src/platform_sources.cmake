@@ -1,5 +1,5 @@
-# The files of the platform layer, of the CP932 decoder and of kadoro-cli that differ between
-# POSIX and Windows; the rest of the core is the same on both.
+# The files of the platform layer, of the CP932 decoder, of the Exif library's wrapper and of
+# kadoro-cli that differ between POSIX and Windows; the rest of the core is the same on both.
 if(WIN32)
   set(KADORO_PLATFORM_SOURCES
     platform/atomic_file_windows.cpp
@@ -22,6 +22,8 @@ if(WIN32)
     platform/wide_text_windows.cpp
   )
   set(KADORO_CP932_DECODER_SOURCE common/cp932_decoding_windows.cpp)
+  # Debian packages no exiv2 for mingw-w64: the Windows build reads and writes no Exif.
+  set(KADORO_EXIF_LIBRARY_SOURCE readers/exif_library_none.cpp)
   set(KADORO_CLI_PLATFORM_SOURCES cli/folder_argument_windows.cpp cli/interrupt_watch_windows.cpp)
 else()
   set(KADORO_PLATFORM_SOURCES
@@ -43,5 +45,6 @@ else()
     platform/utc_time_posix.cpp
   )
   set(KADORO_CP932_DECODER_SOURCE common/cp932_decoding_iconv.cpp)
+  set(KADORO_EXIF_LIBRARY_SOURCE readers/exif_library_exiv2.cpp)
   set(KADORO_CLI_PLATFORM_SOURCES cli/folder_argument.cpp cli/interrupt_watch.cpp)
 endif()

@@ -18,8 +18,9 @@ void PrintUsage(std::FILE* stream) {
         "usage: %s\n"
         "       %s\n"
         "       kadoro-cli --help | --version\n\n"
-        "Copies camera files (.J6I, .REL, .JPG) from SOURCE_FOLDER into DEST_FOLDER under\n"
-        "names built from the shooting date inside them; nothing is ever overwritten.\n"
+        "Copies camera files (.J6I, .REL, .JPG, .JPEG) from SOURCE_FOLDER into DEST_FOLDER\n"
+        "under names built from the shooting date inside them (a JPEG's camera text, else\n"
+        "its Exif date, else its file time); nothing is ever overwritten.\n"
         "Without FILE, every camera file of SOURCE_FOLDER is converted.\n"
         "info prints the information report of one camera file.\n\n"
         "  --scheme N  naming scheme 0-10 (default 0):\n",

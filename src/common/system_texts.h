@@ -44,11 +44,12 @@ inline constexpr const char* kCannotMakeFolder = "ディレクトリが作れま
 // system's reason (QString::arg fields).
 inline constexpr const char* kFolderNotFound = "ﾌｫﾙﾀﾞ [%1] が見つかりません!";
 inline constexpr const char* kFolderUnreadable = "ﾌｫﾙﾀﾞ [%1] が読めません! (%2)";
-// Masks of the source file list: at start, with the viewer's file kinds off, and on.
-inline constexpr const char* kStartMask = "*.JPG;*.J6i;*.REL";
-inline constexpr const char* kStandardMask = "*.REL;*.JPG;*.J6I";
+// Masks of the source file list: at start, with the viewer's file kinds off, and on. .JPEG is
+// newer than the others: Exif pictures from later cameras carry it.
+inline constexpr const char* kStartMask = "*.JPG;*.JPEG;*.J6i;*.REL";
+inline constexpr const char* kStandardMask = "*.REL;*.JPG;*.JPEG;*.J6I";
 inline constexpr const char* kViewerMask =
-    "*.BMP;*.JPG;*.GIF;*.TIF;*.MAG;*.PIC;*.Q0;*.Q4;*.CAM;*.J6I";
+    "*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;*.MAG;*.PIC;*.Q0;*.Q4;*.CAM;*.J6I";
 inline constexpr const char* kSourceFolderMissing = "画像ﾌｫﾙﾀﾞ [%s] が見つかりません!";
 inline constexpr const char* kDestinationFolderMissing = "保存ﾌｫﾙﾀﾞ [%s] が見つかりません!";
 inline constexpr const char* kSettingsCannotWrite = "%s に書き込めません";
@@ -98,5 +99,21 @@ inline constexpr const char* kReportCameraIdLabel = "カメラＩＤ           :
 inline constexpr const char* kReportImageSizes[] = {"320x240", "640x480", "1024x384(パノラマ)",
                                                     "1024x768(精細)", "1024x768(高精細)"};
 inline constexpr const char* kReportImageSizeUnknown = "不明";
+// Newer than the others: the lines of a JPEG file's Exif block, after the camera text lines.
+inline constexpr const char* kReportExifShotTime =
+    "Exif 撮影日時        : %04d年%02d月%02d日 %02d:%02d:%02d";
+inline constexpr const char* kReportExifNoShotDate = "Exif 撮影日時        : 撮影日付なし";
+inline constexpr const char* kReportExifMakerLabel = "Exif ﾒｰｶｰ            : ";
+inline constexpr const char* kReportExifModelLabel = "Exif ﾓﾃﾞﾙ            : ";
+inline constexpr const char* kReportPixelSizeLabel = "画素数               : ";
+inline constexpr const char* kReportExposureTimeLabel = "露出時間             : ";
+inline constexpr const char* kReportFNumberLabel = "絞り値               : ";
+inline constexpr const char* kReportIsoSpeedLabel = "ISO感度              : ";
+inline constexpr const char* kReportFocalLengthLabel = "焦点距離             : ";
+inline constexpr const char* kReportOrientationLabel = "画像の向き           : ";
+// Orientations 1 to 8 as the TIFF standard numbers them: how the picture is turned for showing.
+inline constexpr const char* kReportOrientations[] = {
+    "1 (標準)",         "2 (左右反転)",         "3 (180度回転)",         "4 (上下反転)",
+    "5 (左右反転, 左90度回転)", "6 (右90度回転)", "7 (左右反転, 右90度回転)", "8 (左90度回転)"};
 
 }  // namespace kadoro::texts

@@ -1,4 +1,5 @@
-// Converting one .JPG image: new name from its camera text (or file time), copy, optional deletion.
+// Converting one .JPG or .JPEG image: new name from its camera text, its Exif or its file time;
+// copy, optional deletion.
 #pragma once
 
 #include <string>

@@ -69,6 +69,8 @@ const std::array kFileTypes = {
              ResultOf(J6iConvertResult::DeleteFailed)},
     FileType{".JPG", &ConvertSelectedJpegFile, ResultOf(JpegConvertResult::CopyFailed),
              ResultOf(JpegConvertResult::DeleteFailed)},
+    FileType{".JPEG", &ConvertSelectedJpegFile, ResultOf(JpegConvertResult::CopyFailed),
+             ResultOf(JpegConvertResult::DeleteFailed)},
 };
 
 const FileType* FindFileType(std::string_view upperExtension) {
@@ -100,7 +102,7 @@ public:
             if (!entry.selected) continue;
             ++advised_;
             const std::string extension = UpperCasedExtension(entry.name);
-            if (extension == ".J6I" || extension == ".JPG") {
+            if (extension == ".J6I" || extension == ".JPG" || extension == ".JPEG") {
                 readAhead_.Add(JoinFolderPath(request_.sourceFolder, entry.name), bytes_);
             }
         }

@@ -66,8 +66,8 @@ struct RunSummary {
 };
 
 // Empties the log, then for every selected file in order logs its name and hands it to the
-// converter of its extension (.REL, .J6I, .JPG, any letter case); other files get only their
-// name line. A failing file never stops the run. A stop request is honoured between files and
+// converter of its extension (.REL, .J6I, .JPG or .JPEG, any letter case); other files get only
+// their name line. A failing file never stops the run. A stop request is honoured between files and
 // between the images of an index; the copies made until then are committed and logged. With
 // options.dryRun the log is the one the run would write if every copy succeeded, and nothing is
 // written anywhere: see RunOptions.

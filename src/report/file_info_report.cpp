@@ -49,7 +49,7 @@ FileInfoResult ShowFileInfo(const std::string& path, LogSink& log,
     const std::string extension = UpperCasedExtension(FileNamePart(path));
     if (extension == ".REL") return FileInfoResult::RelIndex;
     if (extension == ".J6I") return AppendJ6iReport(path, log);
-    if (extension == ".JPG") return AppendJpegReport(path, log);
+    if (extension == ".JPG" || extension == ".JPEG") return AppendJpegReport(path, log);
     return FileInfoResult::Complete;
 }
 

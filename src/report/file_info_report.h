@@ -12,7 +12,7 @@ namespace kadoro {
 enum class FileInfoResult : int {
     Complete = 0,       // a full .J6I or .JPG report, or the general lines of any other file
     RelIndex = 1,       // a .REL index: the general lines only
-    LayoutDiffers = 2,  // not a J6I header, or no readable camera text in the JPEG file
+    LayoutDiffers = 2,  // not a J6I header, or neither camera text nor Exif in the JPEG file
     CannotOpen = 3,
     HeaderShort = 4,  // the .J6I header cannot be read in full
 };

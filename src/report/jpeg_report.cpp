@@ -1,4 +1,5 @@
-// The .JPG part of the information report: the ten lines of the camera text block.
+// The .JPG part of the information report: the ten lines of the camera text block, then the
+// lines of the Exif block where the file has one.
 #include "report/jpeg_report.h"
 
 #include <array>
@@ -6,8 +7,10 @@
 
 #include "common/format_text.h"
 #include "common/system_texts.h"
+#include "readers/exif_facts.h"
 #include "readers/jpeg_camera_info.h"
 #include "report/camera_text_display.h"
+#include "report/exif_report.h"
 #include "report/report_lines.h"
 
 namespace kadoro {
@@ -26,21 +29,7 @@ std::string ShotTimeLine(const std::tm& shotTime) {
                       shotTime.tm_mday, shotTime.tm_hour, shotTime.tm_min, shotTime.tm_sec);
 }
 
-}  // namespace
-
-FileInfoResult AppendJpegReport(const std::string& path, LogSink& log) {
-    JpegCameraInfo info;
-    switch (ReadJpegCameraInfo(path, info)) {
-        case JpegReadResult::CannotOpen:
-            log.AppendLine(texts::kJ6iCannotOpen);
-            return FileInfoResult::CannotOpen;
-        case JpegReadResult::LayoutDiffers:
-            log.AppendLine(texts::kReportNoInformation);
-            return FileInfoResult::LayoutDiffers;
-        case JpegReadResult::Read:
-        case JpegReadResult::Empty:
-            break;
-    }
+void AppendCameraTextLines(const JpegCameraInfo& info, LogSink& log) {
     log.AppendLine(texts::kReportMakerLabel + CameraTextForDisplay(info.maker));
     log.AppendLine(ShotTimeLine(info.shotTime));
     log.AppendLine(UsedOrNot(texts::kReportFlashLabel, info.flash));
@@ -51,6 +40,28 @@ FileInfoResult AppendJpegReport(const std::string& path, LogSink& log) {
     log.AppendLine(texts::kReportCameraTypeLabel + CameraTextForDisplay(info.cameraType));
     log.AppendLine(texts::kReportCameraVersionLabel + CameraTextForDisplay(info.cameraVersion));
     log.AppendLine(texts::kReportCameraIdLabel + CameraTextForDisplay(info.cameraId));
+}
+
+}  // namespace
+
+FileInfoResult AppendJpegReport(const std::string& path, LogSink& log) {
+    JpegCameraInfo info;
+    const JpegReadResult block = ReadJpegCameraInfo(path, info);
+    if (block == JpegReadResult::CannotOpen) {
+        log.AppendLine(texts::kJ6iCannotOpen);
+        return FileInfoResult::CannotOpen;
+    }
+    ExifFacts exif;
+    const bool exifRead = ReadJpegExif(path, exif) == ExifReadResult::Read;
+    if (block == JpegReadResult::LayoutDiffers) {
+        if (!exifRead) {
+            log.AppendLine(texts::kReportNoInformation);
+            return FileInfoResult::LayoutDiffers;
+        }
+    } else {
+        AppendCameraTextLines(info, log);
+    }
+    if (exifRead) AppendExifLines(exif, log);
     return FileInfoResult::Complete;
 }
 

@@ -100,8 +100,10 @@ TEST_F(JpegConverterTest, FirstLineDiagInfoIsAnEmptyRecord) {
     EXPECT_EQ(log_.lines().back(), "新名[2003-01-15 0830 .jpg]");
 }
 
-TEST_F(JpegConverterTest, RejectedCameraTextNamesTheFullPath) {
-    Write("P1.JPG", "OLYMPUS\r\nTimeDate=880293909\r\n");  // no "[diag info]" line
+// A rejected camera text in a file that is no JPEG at all (no start-of-image marker).
+TEST_F(JpegConverterTest, AFileThatIsNoJpegNamesTheFullPath) {
+    const std::string text = "GIF89a OLYMPUS\r\nTimeDate=880293909\r\n";
+    test::WriteFileBytes(Source("P1.JPG"), test::Bytes(text.begin(), text.end()));
     EXPECT_EQ(Convert("P1.JPG", {0, true}), JpegConvertResult::FormatDiffers);
     EXPECT_EQ(log_.lines(),
               (Lines{"旧名[P1.JPG] →", "フォーマットが違います! [" + Source("P1.JPG") + "]"}));

@@ -40,11 +40,11 @@ TEST_F(RunDriverTest, SelectedFilesInListOrderEachAfterItsNameLine) {
 }
 
 TEST_F(RunDriverTest, FilesOfOtherKindsGetOnlyTheirNameLine) {
-    for (const char* name : {"photo.JPEG", "pic.BMP", "noextension", "photo.j6i.bak"}) {
+    for (const char* name : {"photo.JPE", "pic.BMP", "noextension", "photo.j6i.bak"}) {
         AddOther(name);
     }
     const RunSummary summary = Run();
-    EXPECT_EQ(log_.lines(), (Lines{"photo.JPEG", "pic.BMP", "noextension", "photo.j6i.bak"}));
+    EXPECT_EQ(log_.lines(), (Lines{"photo.JPE", "pic.BMP", "noextension", "photo.j6i.bak"}));
     EXPECT_EQ(summary.converted + summary.failed, 0);
     EXPECT_EQ(summary.lastExt, ".BAK");
     EXPECT_TRUE(test::FolderEntries(request_.destinationFolder).empty());

@@ -19,7 +19,8 @@ TEST(FolderListingTest, CameraFilesSortedIgnoringCaseWithoutHiddenFilesOrFolders
     }
     folder.MakeFolder("sub.J6I");
     const FolderListing listing = ListFolderFiles(folder.path(), kCameraFileMask);
-    EXPECT_EQ(listing.names, (std::vector<std::string>{"A.J6I", "a2.j6i", "b.jpg", "c.Rel"}));
+    EXPECT_EQ(listing.names,
+              (std::vector<std::string>{"A.J6I", "a2.j6i", "b.jpg", "c.Rel", "photo.jpeg"}));
     EXPECT_FALSE(listing.error);
 }
 
