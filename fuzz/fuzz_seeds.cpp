@@ -79,5 +79,8 @@ int main(int argc, char** argv) {
     WriteJpegSeeds(root / "jpeg_camera_info_fuzzer");
     WriteRelSeeds(root / "rel_index_fuzzer");
     WriteExifSeeds(root / "exif_facts_fuzzer");
+    // Exported files are written by the test that runs kadoro-cli; the J6I fixtures seed the
+    // picture search.
+    WriteJ6iSeeds(root / "j6i_export_fuzzer");
     return 0;
 }

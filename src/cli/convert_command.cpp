@@ -15,6 +15,7 @@
 #include "convert/run_driver.h"
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
+#include "readers/exif_facts.h"
 
 namespace kadoro::cli {
 namespace {
@@ -60,6 +61,9 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
             parsed.options.dryRun = true;
         } else if (argument == "--skip-identical") {
             parsed.options.skipIdentical = true;
+        } else if (argument == "--to-jpeg") {
+            if (!ExifSupported()) return "--to-jpeg needs the Exif library, which this build lacks";
+            parsed.options.toJpeg = true;
         } else if (argument == "--scheme" || argument.starts_with("--scheme=")) {
             std::string value;
             if (argument == "--scheme") {

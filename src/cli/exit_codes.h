@@ -7,6 +7,8 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 // A usage error or a folder that does not exist; the subcommands' own results stay below it.
 inline constexpr int kExitUsage = 64;
+// restore: the file holds no intact original.
+inline constexpr int kExitDataError = 65;
 // convert: the source folder exists but its files cannot be listed.
 inline constexpr int kExitNoInput = 66;
 // convert: the log could not be written to standard output; the run stopped safely.

@@ -6,6 +6,7 @@
 #include "cli/convert_command.h"
 #include "cli/exit_codes.h"
 #include "cli/info_command.h"
+#include "cli/restore_command.h"
 #include "common/version_option.h"
 #include "convert/naming.h"
 #include "platform/open_file_limit.h"
@@ -17,14 +18,17 @@ void PrintUsage(std::FILE* stream) {
         stream,
         "usage: %s\n"
         "       %s\n"
+        "       %s\n"
         "       kadoro-cli --help | --version\n\n"
         "Copies camera files (.J6I, .REL, .JPG, .JPEG) from SOURCE_FOLDER into DEST_FOLDER\n"
         "under names built from the shooting date inside them (a JPEG's camera text, else\n"
         "its Exif date, else its file time); nothing is ever overwritten.\n"
         "Without FILE, every camera file of SOURCE_FOLDER is converted.\n"
-        "info prints the information report of one camera file.\n\n"
+        "info prints the information report of one camera file.\n"
+        "restore writes the original .J6I file kept inside a JPEG file made by --to-jpeg\n"
+        "back into DEST_FOLDER under its original name (never over an existing file).\n\n"
         "  --scheme N  naming scheme 0-10 (default 0):\n",
-        kadoro::cli::kConvertUsage, kadoro::cli::kInfoUsage);
+        kadoro::cli::kConvertUsage, kadoro::cli::kInfoUsage, kadoro::cli::kRestoreUsage);
     for (int scheme = 0; scheme < kadoro::kSchemeCount; ++scheme) {
         std::fprintf(stream, "               %2d  %s\n", scheme,
                      std::string(kadoro::SchemeItemText(scheme)).c_str());
@@ -37,6 +41,9 @@ void PrintUsage(std::FILE* stream) {
                  "              as copied there; with --delete that copy is flushed to disk and\n"
                  "              the source deleted. Rerun an interrupted --delete run with it to\n"
                  "              finish the move without duplicates\n"
+                 "  --to-jpeg   write each .J6I image as a standard JPEG file (.jpg) dated by\n"
+                 "              Exif, with the original kept inside it (see restore); the\n"
+                 "              picture's bytes are not re-encoded\n"
                  "  --dry-run   print the log the run would write, with the new names it would\n"
                  "              give, and copy, create and delete nothing\n"
                  "  -h, --help  print this help\n"
@@ -49,6 +56,8 @@ void PrintUsage(std::FILE* stream) {
                  "files that cannot be read.\n"
                  "Exit status of info: 0 report complete, 1 REL index, 2 no camera data,\n"
                  "3 cannot open, 4 J6I header short, 64 usage error.\n"
+                 "Exit status of restore: 0 restored, 1 could not be written, 64 usage error,\n"
+                 "65 no intact original inside, 66 FILE cannot be read.\n"
                  "See kadoro-cli(1) for examples of every scheme.\n");
 }
 
@@ -76,6 +85,7 @@ int main(int argc, char** argv) {
     }
     if (command == "convert") return kadoro::cli::RunConvertCommand(arguments);
     if (command == "info") return kadoro::cli::RunInfoCommand(arguments);
+    if (command == "restore") return kadoro::cli::RunRestoreCommand(arguments);
     std::fprintf(stderr, "kadoro-cli: unknown command '%s'\n", command.c_str());
     PrintUsage(stderr);
     return kadoro::cli::kExitUsage;

@@ -23,6 +23,8 @@ inline constexpr const char* kJ6iCannotOpen = "ファィルオープンエラー
 inline constexpr const char* kJ6iReadError = "ファィル読み込みエラー";
 inline constexpr const char* kNotJ6i = "J6Iファイルではありません";
 inline constexpr const char* kJ6iCopyError = "コピーエラー";
+// Newer than the others: a .J6I whose inside is no JPEG picture is not exported as one.
+inline constexpr const char* kJ6iNoPicture = "JPEG画像が見つかりません! [%s]";
 
 // .JPG images.
 inline constexpr const char* kJpegOldName = "旧名[%s] →";
@@ -111,6 +113,8 @@ inline constexpr const char* kReportFNumberLabel = "絞り値               : ";
 inline constexpr const char* kReportIsoSpeedLabel = "ISO感度              : ";
 inline constexpr const char* kReportFocalLengthLabel = "焦点距離             : ";
 inline constexpr const char* kReportOrientationLabel = "画像の向き           : ";
+// A JPEG file exported from a .J6I file: the original's name, before the lines of its header.
+inline constexpr const char* kReportOriginalNameLabel = "元ﾌｧｲﾙ名            : ";
 // Orientations 1 to 8 as the TIFF standard numbers them: how the picture is turned for showing.
 inline constexpr const char* kReportOrientations[] = {
     "1 (標準)",         "2 (左右反転)",         "3 (180度回転)",         "4 (上下反転)",

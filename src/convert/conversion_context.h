@@ -27,6 +27,8 @@ struct RunOptions {
     // free-name search walks counts as done: no new copy; with deleteSource that copy is made
     // durable and the source deleted. Finishes a move that was interrupted without duplicates.
     bool skipIdentical = false;
+    // Each .J6I image is written as a standard JPEG file (.jpg) that keeps the original inside.
+    bool toJpeg = false;
 };
 
 // A copy that has been staged, with what the log and the names need to know of it.

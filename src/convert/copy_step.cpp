@@ -73,10 +73,27 @@ CopyStepResult KeepIdenticalCopy(ConversionContext& context, const CopyStepReque
     return CopyStepResult::Done;
 }
 
+// Stages the source's bytes, or the file built from them; a built file must read back as itself
+// and pass its own check before it counts as staged.
+StageResult StageFor(const DestinationFolder& folder, const CopyStepRequest& request,
+                     const std::string& targetName, StagedCopy& staged) {
+    if (!request.built) return folder.Stage(request.sourcePath, targetName, staged);
+    const BuiltFile& built = *request.built;
+    const StageResult result =
+        folder.StageBuilt(built.bytes, request.sourcePath, built.builtFrom, targetName, staged);
+    if (result != StageResult::Staged) return result;
+    const auto readBack = folder.ReadBack(staged);
+    if (!readBack || *readBack != built.bytes || !built.readBackIsSound(*readBack)) {
+        folder.Discard(staged);
+        return StageResult::Failed;
+    }
+    return StageResult::Staged;
+}
+
 }  // namespace
 
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request) {
-    if (context.options.skipIdentical) {
+    if (context.options.skipIdentical && !request.built) {
         if (const auto existing =
                 FindIdenticalCopy(request.sourcePath, request.destinationFolder, request.baseName,
                                   request.kind, context.pendingNames)) {
@@ -91,11 +108,11 @@ CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest&
     copy.folder = context.DestinationFor(request.destinationFolder);
     StageResult staging = StageResult::Failed;
     if (copy.folder) {
-        staging = copy.folder->Stage(request.sourcePath, target.name, copy.staged);
+        staging = StageFor(*copy.folder, request, target.name, copy.staged);
         if (staging == StageResult::OutOfDescriptors) {
             // Every staged copy holds a descriptor: committing them gives them back.
             context.SettleCopies(true);
-            staging = copy.folder->Stage(request.sourcePath, target.name, copy.staged);
+            staging = StageFor(*copy.folder, request, target.name, copy.staged);
         }
     }
     if (staging != StageResult::Staged) {

@@ -1,9 +1,15 @@
 // The last steps that the J6I and JPEG converters share: log the new name, copy, maybe delete.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "convert/conversion_context.h"
+#include "platform/file_identity.h"
 
 namespace kadoro {
 
@@ -15,6 +21,14 @@ ConvertResult ToConvertResult(CopyStepResult step) {
     return static_cast<ConvertResult>(static_cast<int>(step));
 }
 
+// A file built from the source instead of copied from it (a .J6I exported as a JPEG file).
+struct BuiltFile {
+    std::vector<std::uint8_t> bytes;
+    FileIdentity builtFrom;  // the source as it was read to build them
+    // Checks the bytes as they read back from the staged file before the copy may be placed.
+    std::function<bool(std::span<const std::uint8_t>)> readBackIsSound;
+};
+
 struct CopyStepRequest {
     std::string sourceFolder;
     std::string sourcePath;
@@ -22,6 +36,7 @@ struct CopyStepRequest {
     std::string baseName;  // the new name before the collision rule
     FileKind kind;
     std::string copyErrorLine;  // the converter's own wording of a failed copy
+    std::optional<BuiltFile> built{};  // staged instead of a copy of the source's bytes
 };
 
 // Finds a free name and stages the copy; "新名[...]" is logged with the name the copy gets. The
@@ -35,6 +50,8 @@ struct CopyStepRequest {
 // log, touching nothing. With RunOptions::skipIdentical, a copy of the source's exact bytes that
 // already stands under one of the names the search walks is taken as the copy: its name is
 // logged, nothing is copied, and a source to be deleted goes once that copy has been flushed.
+// A built file is staged from its bytes, read back and checked, and then committed as a copy is;
+// it is never taken for an identical copy.
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request);
 
 }  // namespace kadoro

@@ -4,6 +4,7 @@
 #include "common/format_text.h"
 #include "common/system_texts.h"
 #include "convert/copy_step.h"
+#include "convert/j6i_export.h"
 #include "readers/j6i_header.h"
 
 namespace kadoro {
@@ -49,6 +50,10 @@ J6iConvertResult ConvertJ6iFile(ConversionContext& context, const std::string& s
         return J6iConvertResult::NoScheme;
     }
 
+    if (context.options.toJpeg) {
+        return ExportJ6iAsJpeg(context, {sourceFolder, sourcePath, destinationFolder, fileName,
+                                         *baseName, header});
+    }
     return ToConvertResult<J6iConvertResult>(
         CopyToFreeName(context, {sourceFolder, sourcePath, destinationFolder, *baseName,
                                  FileKind::J6i, texts::kJ6iCopyError}));

@@ -15,9 +15,11 @@ enum class J6iConvertResult : int {
     CopyFailed = 4,    // "コピーエラー"; the source is untouched
     DeleteFailed = 5,  // "削除失敗"; the copy stays
     NoScheme = 6,      // the scheme index names no scheme; nothing was copied
+    NoPicture = 7,     // exporting as JPEG: no JPEG picture inside; the source is untouched
 };
 
-// The result code that callers have always seen; NoScheme (6) is newer than the others.
+// The result code that callers have always seen; NoScheme (6) and NoPicture (7) are newer than
+// the others.
 inline int HistoricCode(J6iConvertResult result) {
     return static_cast<int>(result);
 }

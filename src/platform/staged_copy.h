@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/file_identity.h"
 #include "platform/native_file.h"
@@ -84,6 +85,16 @@ public:
     StageResult Stage(const std::string& sourcePath, const std::string& targetName,
                       StagedCopy& copy) const;
 
+    // Writes bytes built from the source (a converted form of it) into a staged copy with the
+    // source's permission bits and times. The source must still be the file the bytes were built
+    // from (builtFrom, taken when it was read), since its deletion will be asked for it.
+    StageResult StageBuilt(std::span<const std::uint8_t> bytes, const std::string& sourcePath,
+                           const FileIdentity& builtFrom, const std::string& targetName,
+                           StagedCopy& copy) const;
+
+    // The staged copy's bytes as they read back from its file; nothing when they cannot be read.
+    std::optional<std::vector<std::uint8_t>> ReadBack(const StagedCopy& copy) const;
+
     // Makes the staged copies' data durable: one copy by its own flush, several by one flush of
     // the whole file system where that is trusted, else each by its own flush. Each copy's own
     // write-back must then be confirmed.
@@ -121,6 +132,8 @@ public:
 
 private:
     friend bool CopiesShareBlocks(const std::string&, const DestinationFolder&);
+    // A new staged file in the folder, by the folder's staging method.
+    bool CreateStagingFile(const std::string& targetName, StagedCopy& staged) const;
     DestinationFolder(std::string path, NativeFile folder, StagingMethod method, FlushScope scope)
         : path_(std::move(path)), folder_(std::move(folder)), method_(method), flushScope_(scope) {}
 

@@ -34,7 +34,7 @@ constexpr std::size_t kCopyPiece = std::size_t{16} << 20;
 constexpr off_t kEarlyWriteBackBytes = 64 * 1024;
 
 UniqueFd CreateUnnamedTemporary(int folder) {
-    return UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    return UniqueFd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
 }
 
 // Links an O_TMPFILE file into the folder under name; fails with EEXIST when the name is taken.
@@ -103,7 +103,7 @@ bool FillReservation(int folder, std::string& stagedName, const std::string& tar
         stagedName = renamed;
     }
     UniqueFd reservation(
-        ::openat(folder, targetName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        ::openat(folder, targetName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!reservation) return false;  // EEXIST: the name is taken
     if (::renameat(folder, stagedName.c_str(), folder, targetName.c_str()) != 0) {
         const int error = errno;
@@ -231,18 +231,7 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
     if (::fstat(from.get(), &before) != 0 || !S_ISREG(before.st_mode)) return StageResult::Failed;
 
     StagedCopy staged;
-    switch (method_) {
-        case StagingMethod::UnnamedTemporary:
-            staged.file_ = CreateUnnamedTemporary(folder_.get());
-            break;
-        case StagingMethod::NamedTemporary:
-            staged.file_ = CreateLockedTemporary(folder_.get(), staged.stagedName_);
-            break;
-        case StagingMethod::DirectExclusive:
-            staged.file_ = CreateLockedTemporary(folder_.get(), staged.stagedName_, targetName);
-            break;
-    }
-    if (!staged.file_) {
+    if (!CreateStagingFile(targetName, staged)) {
         return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
     }
 
@@ -277,6 +266,66 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
     staged.source_ = IdentityOf(before);
     copy = std::move(staged);
     return StageResult::Staged;
+}
+
+bool DestinationFolder::CreateStagingFile(const std::string& targetName,
+                                          StagedCopy& staged) const {
+    switch (method_) {
+        case StagingMethod::UnnamedTemporary:
+            staged.file_ = CreateUnnamedTemporary(folder_.get());
+            break;
+        case StagingMethod::NamedTemporary:
+            staged.file_ = CreateLockedTemporary(folder_.get(), staged.stagedName_);
+            break;
+        case StagingMethod::DirectExclusive:
+            staged.file_ = CreateLockedTemporary(folder_.get(), staged.stagedName_, targetName);
+            break;
+    }
+    return static_cast<bool>(staged.file_);
+}
+
+StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t> bytes,
+                                          const std::string& sourcePath,
+                                          const FileIdentity& builtFrom,
+                                          const std::string& targetName, StagedCopy& copy) const {
+    UniqueFd from(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!from) return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
+    struct stat source {};
+    if (::fstat(from.get(), &source) != 0 || !S_ISREG(source.st_mode)) return StageResult::Failed;
+    if (IdentityOf(source) != builtFrom) return StageResult::SourceChanged;
+
+    StagedCopy staged;
+    if (!CreateStagingFile(targetName, staged)) {
+        return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
+    }
+    const std::array<timespec, 2> times = {source.st_atim, source.st_mtim};
+    if (!WriteAll(staged.file_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size()) ||
+        !CopyPermissionBits(staged.file_.get(), source.st_mode) ||
+        ::futimens(staged.file_.get(), times.data()) != 0) {
+        Discard(staged);
+        return StageResult::Failed;
+    }
+    if (static_cast<off_t>(bytes.size()) >= kEarlyWriteBackBytes) {
+        ::sync_file_range(staged.file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    staged.source_ = builtFrom;
+    copy = std::move(staged);
+    return StageResult::Staged;
+}
+
+std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const StagedCopy& copy) const {
+    struct stat status {};
+    if (::fstat(copy.file_.get(), &status) != 0 || status.st_size < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::pread(copy.file_.get(), bytes.data() + filled, bytes.size() - filled,
+                                    static_cast<off_t>(filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return std::nullopt;
+        filled += static_cast<std::size_t>(got);
+    }
+    return bytes;
 }
 
 bool DestinationFolder::MakeDurable(std::span<StagedCopy* const> copies) const {

@@ -155,6 +155,18 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
     return StageResult::Staged;
 }
 
+// Exports of converted files need the Exif library, which the Windows build lacks: the front
+// ends refuse them there, and nothing stages built bytes.
+StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t>, const std::string&,
+                                          const FileIdentity&, const std::string&,
+                                          StagedCopy&) const {
+    return StageResult::Failed;
+}
+
+std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const StagedCopy&) const {
+    return std::nullopt;
+}
+
 bool DestinationFolder::MakeDurable(std::span<StagedCopy* const> copies) const {
     // Windows lets only administrators flush a whole volume: each copy is flushed on its own.
     for (StagedCopy* copy : copies) {

@@ -55,7 +55,7 @@ void RemoveIfStale(int folder, const std::string& name, const TemporaryNameParts
 UniqueFd CreateLockedTemporary(int folder, std::string& name, std::string_view reservedTarget) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = NewTemporaryName(reservedTarget);
-        UniqueFd fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        UniqueFd fd(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (!fd) {
             if (errno == EEXIST) continue;
             return fd;

@@ -8,6 +8,17 @@
 
 namespace kadoro {
 
+void AppendJ6iHeaderLines(const J6iHeader& header, LogSink& log) {
+    log.AppendLine(FormatText(texts::kReportJ6iShotDate, J6iFullYear(BcdToInt(header.shotYear())),
+                              BcdToInt(header.shotMonth()), BcdToInt(header.shotDay()),
+                              BcdToInt(header.shotHour()), BcdToInt(header.shotMinute()),
+                              BcdToInt(header.shotSecond())));
+    log.AppendLine(
+        FormatText(texts::kReportDscVersion, header.dscVersionMajor(), header.dscVersionMinor()));
+    log.AppendLine(FormatText(texts::kReportHeaderSize, header.headerSize()));
+    log.AppendLine(texts::kReportDcVersionLabel + header.dcVersion());
+}
+
 FileInfoResult AppendJ6iReport(const std::string& path, LogSink& log) {
     J6iHeader header;
     switch (ReadJ6iHeader(path, header)) {
@@ -23,14 +34,7 @@ FileInfoResult AppendJ6iReport(const std::string& path, LogSink& log) {
         case J6iReadResult::Ok:
             break;
     }
-    log.AppendLine(FormatText(texts::kReportJ6iShotDate, J6iFullYear(BcdToInt(header.shotYear())),
-                              BcdToInt(header.shotMonth()), BcdToInt(header.shotDay()),
-                              BcdToInt(header.shotHour()), BcdToInt(header.shotMinute()),
-                              BcdToInt(header.shotSecond())));
-    log.AppendLine(
-        FormatText(texts::kReportDscVersion, header.dscVersionMajor(), header.dscVersionMinor()));
-    log.AppendLine(FormatText(texts::kReportHeaderSize, header.headerSize()));
-    log.AppendLine(texts::kReportDcVersionLabel + header.dcVersion());
+    AppendJ6iHeaderLines(header, log);
     return FileInfoResult::Complete;
 }
 

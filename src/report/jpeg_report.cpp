@@ -10,7 +10,10 @@
 #include "readers/exif_facts.h"
 #include "readers/jpeg_camera_info.h"
 #include "report/camera_text_display.h"
+#include "platform/file_reading.h"
+#include "readers/j6i_export_format.h"
 #include "report/exif_report.h"
+#include "report/j6i_report.h"
 #include "report/report_lines.h"
 
 namespace kadoro {
@@ -42,6 +45,24 @@ void AppendCameraTextLines(const JpegCameraInfo& info, LogSink& log) {
     log.AppendLine(texts::kReportCameraIdLabel + CameraTextForDisplay(info.cameraId));
 }
 
+// A JPEG file exported from a .J6I file keeps the original: its name and its header's lines.
+// Returns whether the file keeps one.
+bool AppendKeptOriginalLines(const std::string& path, LogSink& log) {
+    constexpr std::size_t kMaxExportBytes = std::size_t{160} << 20;
+    const WholeFile file = ReadWholeFile(path, kMaxExportBytes);
+    if (file.status != WholeFile::Status::Read) return false;
+    const auto original = RebuildJ6iOriginal(file.bytes);
+    J6iHeader header;
+    if (!original || original->bytes.size() < kJ6iHeaderSize ||
+        ParseJ6iHeader(std::span(original->bytes).first(kJ6iHeaderSize), header) !=
+            J6iReadResult::Ok) {
+        return false;
+    }
+    log.AppendLine(texts::kReportOriginalNameLabel + CameraTextForDisplay(original->name));
+    AppendJ6iHeaderLines(header, log);
+    return true;
+}
+
 }  // namespace
 
 FileInfoResult AppendJpegReport(const std::string& path, LogSink& log) {
@@ -53,15 +74,13 @@ FileInfoResult AppendJpegReport(const std::string& path, LogSink& log) {
     }
     ExifFacts exif;
     const bool exifRead = ReadJpegExif(path, exif) == ExifReadResult::Read;
-    if (block == JpegReadResult::LayoutDiffers) {
-        if (!exifRead) {
-            log.AppendLine(texts::kReportNoInformation);
-            return FileInfoResult::LayoutDiffers;
-        }
-    } else {
-        AppendCameraTextLines(info, log);
-    }
+    if (block != JpegReadResult::LayoutDiffers) AppendCameraTextLines(info, log);
     if (exifRead) AppendExifLines(exif, log);
+    const bool keepsOriginal = AppendKeptOriginalLines(path, log);
+    if (block == JpegReadResult::LayoutDiffers && !exifRead && !keepsOriginal) {
+        log.AppendLine(texts::kReportNoInformation);
+        return FileInfoResult::LayoutDiffers;
+    }
     return FileInfoResult::Complete;
 }
 

@@ -1,0 +1,206 @@
+// Building and reading back the exported form of a .J6I file.
+#include "readers/j6i_export_format.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+
+#include "readers/byte_reader.h"
+#include "readers/exif_encoding.h"
+
+namespace kadoro {
+namespace {
+
+constexpr std::uint8_t kExifMarker = 0xE1;
+constexpr std::uint8_t kOriginalMarker = 0xEA;  // APP10
+constexpr std::string_view kExifSignature{"Exif\0\0", 6};
+constexpr std::string_view kOriginalSignature{"Kadoro J6I\0", 11};
+constexpr std::size_t kMaxSegmentData = 0xFFFF - 2;
+constexpr std::size_t kChunkHeader = kOriginalSignature.size() + 4;  // signature, index, count
+constexpr std::size_t kMaxChunk = kMaxSegmentData - kChunkHeader;
+constexpr std::uint8_t kRecordVersion = 1;
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::uint8_t byte : bytes) crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void Put16(std::vector<std::uint8_t>& out, std::size_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::size_t value) {
+    Put16(out, (value >> 16) & 0xFFFF);
+    Put16(out, value & 0xFFFF);
+}
+
+void PutBytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void PutSegment(std::vector<std::uint8_t>& out, std::uint8_t marker,
+                std::span<const std::uint8_t> data) {
+    out.push_back(0xFF);
+    out.push_back(marker);
+    Put16(out, data.size() + 2);
+    PutBytes(out, data);
+}
+
+bool StartsWith(std::span<const std::uint8_t> data, std::string_view prefix) {
+    return data.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), data.begin(),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// The record's chunks, gathered from the APP10 segments before the first scan.
+std::optional<std::vector<std::uint8_t>> GatherRecord(const ByteReader& bytes) {
+    std::vector<std::uint8_t> record;
+    std::size_t expectedIndex = 0;
+    std::optional<std::size_t> count;
+    std::size_t position = 2;
+    while (true) {
+        const auto marker = bytes.Read16be(position);
+        const auto length = bytes.Read16be(position + 2);
+        if (!marker || !length || (*marker >> 8) != 0xFF || *length < 2) return std::nullopt;
+        if ((*marker & 0xFF) == 0xDA || (*marker & 0xFF) == 0xD9) break;
+        const auto data = bytes.Slice(position + 4, *length - 2u);
+        if (!data) return std::nullopt;
+        if ((*marker & 0xFF) == kOriginalMarker && StartsWith(*data, kOriginalSignature)) {
+            const ByteReader chunk(*data);
+            const auto index = chunk.Read16be(kOriginalSignature.size());
+            const auto total = chunk.Read16be(kOriginalSignature.size() + 2);
+            if (!index || !total || *index != expectedIndex || (count && *count != *total)) {
+                return std::nullopt;
+            }
+            count = *total;
+            ++expectedIndex;
+            PutBytes(record, data->subspan(kChunkHeader));
+        }
+        position += 2u + *length;
+    }
+    if (!count || expectedIndex != *count) return std::nullopt;
+    return record;
+}
+
+}  // namespace
+
+bool IsBareFileName(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || c == '/' || c == '\\' || c == ':' || byte == 0x7F;
+    });
+}
+
+std::optional<std::vector<std::uint8_t>> BuildJ6iExport(std::span<const std::uint8_t> original,
+                                                        const PictureBounds& picture,
+                                                        const std::string& originalName,
+                                                        const std::optional<std::tm>& shotTime) {
+    if (picture.begin + 2 > picture.end || picture.end > original.size() ||
+        originalName.size() > 0xFFFF || original.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> exifTiff;
+    if (shotTime) {
+        exifTiff = EncodeExifDates(*shotTime);
+        if (!exifTiff || exifTiff->size() + kExifSignature.size() > kMaxSegmentData) {
+            return std::nullopt;
+        }
+    }
+
+    std::vector<std::uint8_t> record;
+    record.push_back(kRecordVersion);
+    Put16(record, originalName.size());
+    PutText(record, originalName);
+    Put32(record, picture.begin);
+    PutBytes(record, original.first(picture.begin));
+    Put32(record, picture.end - picture.begin);
+    Put32(record, original.size() - picture.end);
+    PutBytes(record, original.subspan(picture.end));
+    Put32(record, original.size());
+    Put32(record, Crc32(original));
+    const std::size_t chunks = (record.size() + kMaxChunk - 1) / kMaxChunk;
+    if (chunks > 0xFFFF) return std::nullopt;
+
+    std::vector<std::uint8_t> out = {0xFF, 0xD8};
+    if (exifTiff) {
+        std::vector<std::uint8_t> exif;
+        PutText(exif, kExifSignature);
+        PutBytes(exif, *exifTiff);
+        PutSegment(out, kExifMarker, exif);
+    }
+    for (std::size_t index = 0; index < chunks; ++index) {
+        std::vector<std::uint8_t> data;
+        PutText(data, kOriginalSignature);
+        Put16(data, index);
+        Put16(data, chunks);
+        const std::size_t from = index * kMaxChunk;
+        PutBytes(data, std::span(record).subspan(from, std::min(kMaxChunk, record.size() - from)));
+        PutSegment(out, kOriginalMarker, data);
+    }
+    PutBytes(out, original.subspan(picture.begin + 2, picture.end - picture.begin - 2));
+    return out;
+}
+
+std::optional<J6iOriginal> RebuildJ6iOriginal(std::span<const std::uint8_t> exported) {
+    const ByteReader file(exported);
+    if (file.Read16be(0) != 0xFFD8) return std::nullopt;
+    const auto record = GatherRecord(file);
+    if (!record) return std::nullopt;
+
+    const ByteReader fields(*record);
+    std::size_t at = 0;
+    if (fields.Read8(at) != kRecordVersion) return std::nullopt;
+    at += 1;
+    const auto nameLength = fields.Read16be(at);
+    if (!nameLength) return std::nullopt;
+    const auto name = fields.Slice(at + 2, *nameLength);
+    if (!name) return std::nullopt;
+    at += 2u + *nameLength;
+    const auto prefixLength = fields.Read32be(at);
+    if (!prefixLength) return std::nullopt;
+    const auto prefix = fields.Slice(at + 4, *prefixLength);
+    if (!prefix) return std::nullopt;
+    at += 4u + *prefixLength;
+    const auto pictureLength = fields.Read32be(at);
+    const auto suffixLength = fields.Read32be(at + 4);
+    if (!pictureLength || !suffixLength || *pictureLength < 2) return std::nullopt;
+    const auto suffix = fields.Slice(at + 8, *suffixLength);
+    if (!suffix) return std::nullopt;
+    at += 8u + *suffixLength;
+    const auto size = fields.Read32be(at);
+    const auto crc = fields.Read32be(at + 4);
+    if (!size || !crc || at + 8 != record->size()) return std::nullopt;
+
+    // The picture's bytes after its start-of-image marker end the exported file.
+    const std::size_t tail = *pictureLength - 2u;
+    if (tail > exported.size() - 2) return std::nullopt;
+    J6iOriginal original;
+    original.name.assign(name->begin(), name->end());
+    if (!IsBareFileName(original.name)) return std::nullopt;
+    PutBytes(original.bytes, *prefix);
+    original.bytes.push_back(0xFF);
+    original.bytes.push_back(0xD8);
+    PutBytes(original.bytes, exported.last(tail));
+    PutBytes(original.bytes, *suffix);
+    if (original.bytes.size() != *size || Crc32(original.bytes) != *crc) return std::nullopt;
+    return original;
+}
+
+}  // namespace kadoro

@@ -1,0 +1,48 @@
+// A .J6I file as a standard JPEG file that keeps the original inside, and the way back.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "readers/j6i_picture.h"
+
+namespace kadoro {
+
+// Layout of an exported file:
+//   FF D8                      start of image
+//   APP1  "Exif\0\0" ...       DateTimeOriginal and DateTimeDigitized of the shot (left out
+//                              when the header's date is no calendar date)
+//   APP10 "Kadoro J6I\0" ...   one or more: the original's other bytes and its name
+//   ...                        the picture's bytes after its start-of-image marker, unchanged,
+//                              up to and including its end-of-image marker
+// The APP10 segments each carry their index and the count, then a chunk of the record:
+//   u8 version (1), u16 name length, name, u32 prefix length, prefix (everything before the
+//   picture), u32 picture length, u32 suffix length, suffix (everything after the picture),
+//   u32 size and u32 CRC-32 of the whole original; integers big-endian.
+
+// The exported file's bytes: nothing when the Exif block cannot be made (a build without the
+// Exif library). picture must be the bounds FindJ6iPicture gave for original.
+std::optional<std::vector<std::uint8_t>> BuildJ6iExport(std::span<const std::uint8_t> original,
+                                                        const PictureBounds& picture,
+                                                        const std::string& originalName,
+                                                        const std::optional<std::tm>& shotTime);
+
+struct J6iOriginal {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The original rebuilt from an exported file's bytes; nothing when the file holds no complete
+// original, or what it rebuilds does not match the size and checksum recorded with it (the
+// picture was changed since). The name is checked to be a bare file name.
+std::optional<J6iOriginal> RebuildJ6iOriginal(std::span<const std::uint8_t> exported);
+
+// Whether the name may be written into a folder as it stands: not empty, no folder separator,
+// no NUL or other control byte, not "." or "..", at most 255 bytes.
+bool IsBareFileName(const std::string& name);
+
+}  // namespace kadoro
