@@ -49,6 +49,7 @@ RunRequest ConversionRun::MakeRequest() const {
     request.options.schemeIndex = form_.ComboBox1->currentIndex();
     request.options.deleteSource = form_.CheckBox1->isChecked();
     request.options.skipIdentical = form_.CheckBoxSkipIdentical->isChecked();
+    request.options.toJpeg = form_.CheckBoxToJpeg->isChecked();
     return request;
 }
 

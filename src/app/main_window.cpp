@@ -61,7 +61,7 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
 
     if (const std::optional<Settings> saved = ReadSettings(settingsPath)) {
         RestoreSettings(*saved, *settings_, *form_.CheckBox5, *form_.ComboBox1,
-                        *form_.CheckBoxSkipIdentical, boxes, &form_);
+                        {*form_.CheckBoxSkipIdentical, *form_.CheckBoxToJpeg}, boxes, &form_);
     }
     // The exit buttons end a running viewer, then write the settings; a file that cannot be
     // written keeps the window open. Any other close only ends the viewer.
@@ -70,7 +70,7 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
         return SaveSettings(path,
                             CurrentSettings(*settings_, form_.CheckBox5->isChecked(),
                                             form_.ComboBox1->currentIndex(),
-                                            form_.CheckBoxSkipIdentical->isChecked()),
+                                            {*form_.CheckBoxSkipIdentical, *form_.CheckBoxToJpeg}),
                             boxes, &form_);
     };
     // The close box during a job stops the job after the file at hand, as its cancel button

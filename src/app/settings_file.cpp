@@ -88,6 +88,7 @@ std::optional<Settings> ReadSettings(const std::string& path) {
     settings.scheme = IsValidScheme(scheme) ? scheme : 0;
     settings.skipIdentical =
         ReadSettingsInteger(ini.GetValue(kSection, "skip_identical", "0")).value_or(0) != 0;
+    settings.toJpeg = ReadSettingsInteger(ini.GetValue(kSection, "to_jpeg", "0")).value_or(0) != 0;
     return settings;
 }
 
@@ -108,6 +109,7 @@ bool WriteSettings(const std::string& path, const Settings& settings) {
         ini.SetValue(kSection, "dir_to", settings.destinationFolder.c_str());
         ini.SetValue(kSection, "format", std::to_string(settings.scheme).c_str());
         ini.SetValue(kSection, "skip_identical", settings.skipIdentical ? "1" : "0");
+        ini.SetValue(kSection, "to_jpeg", settings.toJpeg ? "1" : "0");
     }
     std::string content;
     std::error_code ignored;

@@ -18,6 +18,7 @@ struct Settings {
     std::string destinationFolder;  // empty: the drive's current folder
     int scheme = 0;                 // index of the naming scheme
     bool skipIdentical = false;     // "同一ﾌｧｲﾙはｽｷｯﾌﾟ"
+    bool toJpeg = false;            // "JPEG変換": .J6I images exported as JPEG files
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -32,12 +33,12 @@ std::optional<int> ReadSettingsInteger(std::string_view text);
 // Reads the file at path. Nothing when there is no readable file or it holds no source drive
 // ("drv_from" missing or "0"): nothing was ever saved. When "save_ini" is 0 or unreadable the
 // value says only that (saveState false, every other field at its default). Otherwise every
-// field as saved, with a scheme index that names no scheme read as 0, and "skip_identical" read
-// as "save_ini" is (missing: off).
+// field as saved, with a scheme index that names no scheme read as 0, and "skip_identical" and
+// "to_jpeg" read as "save_ini" is (missing: off).
 std::optional<Settings> ReadSettings(const std::string& path);
 
-// Writes "save_ini" and, when settings.saveState is set, the drives, folders, scheme and
-// "skip_identical", keeping every other section and key of the file (creating it and its folder
+// Writes "save_ini" and, when settings.saveState is set, the drives, folders, scheme,
+// "skip_identical" and "to_jpeg", keeping every other section and key of the file (creating it and its folder
 // when missing). False when the file cannot be written; it is then as it was.
 bool WriteSettings(const std::string& path, const Settings& settings);
 

@@ -32,7 +32,7 @@ void RestorePair(SettingsPanel& panel, PanelSide side, const std::string& drive,
 }  // namespace
 
 void RestoreSettings(const Settings& settings, SettingsPanel& panel, QCheckBox& saveState,
-                     QComboBox& scheme, QCheckBox& skipIdentical, MessageBoxes& boxes,
+                     QComboBox& scheme, const RunOptionBoxes& options, MessageBoxes& boxes,
                      QWidget* parent) {
     saveState.setChecked(settings.saveState);
     if (!settings.saveState) return;
@@ -50,18 +50,20 @@ void RestoreSettings(const Settings& settings, SettingsPanel& panel, QCheckBox& 
                 sourceFolderNow, boxes, parent);
 
     scheme.setCurrentIndex(settings.scheme);
-    skipIdentical.setChecked(settings.skipIdentical);
+    options.skipIdentical.setChecked(settings.skipIdentical);
+    options.toJpeg.setChecked(settings.toJpeg);
 }
 
 Settings CurrentSettings(const SettingsPanel& panel, bool saveState, int scheme,
-                         bool skipIdentical) {
+                         const RunOptionBoxes& options) {
     return {.saveState = saveState,
             .sourceDrive = panel.Drive(PanelSide::Source),
             .sourceFolder = panel.Folder(PanelSide::Source),
             .destinationDrive = panel.Drive(PanelSide::Destination),
             .destinationFolder = panel.Folder(PanelSide::Destination),
             .scheme = scheme,
-            .skipIdentical = skipIdentical};
+            .skipIdentical = options.skipIdentical.isChecked(),
+            .toJpeg = options.toJpeg.isChecked()};
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings, MessageBoxes& boxes,

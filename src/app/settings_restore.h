@@ -30,19 +30,24 @@ public:
     virtual bool EnterFolder(PanelSide side, const std::string& folder) = 0;
 };
 
+// The check boxes of the run's options that the settings keep.
+struct RunOptionBoxes {
+    QCheckBox& skipIdentical;  // "同一ﾌｧｲﾙはｽｷｯﾌﾟ"
+    QCheckBox& toJpeg;         // "JPEG変換": .J6I images exported as JPEG files
+};
+
 // Sets saveState from settings and, when it is set, both panel pairs, the scheme box and the
-// skipIdentical box. A
-// source folder that cannot be entered gets its message and the source pair goes back to where
+// run options' boxes. A source folder that cannot be entered gets its message and the source pair goes back to where
 // it started; a destination folder that cannot be entered gets its message and the destination
 // pair goes to the source pair as restored.
 void RestoreSettings(const Settings& settings, SettingsPanel& panel, QCheckBox& saveState,
-                     QComboBox& scheme, QCheckBox& skipIdentical, MessageBoxes& boxes,
+                     QComboBox& scheme, const RunOptionBoxes& options, MessageBoxes& boxes,
                      QWidget* parent);
 
 // The window's state as it stands: the panels' drives and folders, the "現状態保存" switch, the
-// scheme box's index and the "同一ﾌｧｲﾙはｽｷｯﾌﾟ" switch.
+// scheme box's index and the run options' boxes.
 Settings CurrentSettings(const SettingsPanel& panel, bool saveState, int scheme,
-                         bool skipIdentical);
+                         const RunOptionBoxes& options);
 
 // Writes settings to path; false after "%s に書き込めません" when the file cannot be written.
 bool SaveSettings(const std::string& path, const Settings& settings, MessageBoxes& boxes,

@@ -13,6 +13,7 @@
 #include "forms/label_growth.h"
 #include "forms/log_line_delegate.h"
 #include "forms/zoom_table.h"
+#include "readers/exif_facts.h"
 
 namespace kadoro {
 
@@ -87,12 +88,19 @@ void TForm1::CreateControls() {
     Button1 = PlaceWithText<QPushButton>(this, "Button1", "終了", 560, 72, 89, 20);
     SetHint(Button1, "終了します");
     connect(Button1, &QPushButton::clicked, this, &TForm1::Exit);
-    ComboBox1 = Place<QComboBox>(this, "ComboBox1", 304, 192, 353, 20);
+    // The scheme list leaves room for the switch that changes what the scheme's .j6i names become.
+    ComboBox1 = Place<QComboBox>(this, "ComboBox1", 304, 192, 274, 20);
     SetHint(ComboBox1, "画像ﾌｧｲﾙ名の変換形式を選択します");
     for (int scheme = 0; scheme < kSchemeCount; ++scheme) {
         ComboBox1->addItem(QString::fromUtf8(std::string(SchemeItemText(scheme)).c_str()));
     }
     ComboBox1->setCurrentIndex(0);
+    CheckBoxToJpeg = PlaceWithText<QCheckBox>(this, "CheckBoxToJpeg", "JPEG変換", 584, 194,
+                                              73, 17);
+    SetHint(CheckBoxToJpeg,
+            "J6Iﾌｧｲﾙを、元のﾌｧｲﾙを中に残した標準のJPEGﾌｧｲﾙ(.jpg)に変換します。");
+    CheckBoxToJpeg->setStyle(new FittingCheckBoxStyle(2, this));
+    CheckBoxToJpeg->setEnabled(ExifSupported());
     ListBox1 = Place<QListWidget>(this, "ListBox1", 304, 216, 353, 177);
     ListBox1->setFocusPolicy(Qt::NoFocus);
     ListBox1->setFont(LogFont());
@@ -150,6 +158,7 @@ void TForm1::SetTabOrder() {
         Button16,          CheckBox5,         ListBox1,  Button1,   DriveComboBox2,
         DirectoryListBox2, FileListBox1,      Button3,   CheckBox4, Button17,
         Button2,           ComboBox1,         ComboBox2, CheckBox1, CheckBoxSkipIdentical,
+        CheckBoxToJpeg,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -51,6 +51,7 @@ public:
     QPushButton* Button17 = nullptr;  // "全解除"
     // "同一ﾌｧｲﾙはｽｷｯﾌﾟ": a file whose bytes already stand in the destination is not copied again.
     QCheckBox* CheckBoxSkipIdentical = nullptr;
+    QCheckBox* CheckBoxToJpeg = nullptr;
 
     // Destination group "保存ﾌｫﾙﾀﾞ選択".
     QGroupBox* GroupBox1 = nullptr;

@@ -56,7 +56,7 @@ TEST_F(SettingsFileTest, ASavedStateIsWrittenInItsOrderAndReadBack) {
     ASSERT_TRUE(WriteSettings(path_, Saved(7)));
     EXPECT_EQ(ReadText(path_),
               "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
-                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=0\n");
+                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=0\nto_jpeg=0\n");
     EXPECT_EQ(ReadSettings(path_), Saved(7));
 }
 
@@ -81,7 +81,7 @@ TEST_F(SettingsFileTest, AnUncheckedExitAfterACheckedOneKeepsTheFoldersButRestor
     ASSERT_TRUE(WriteSettings(path_, unchecked));
     EXPECT_EQ(ReadText(path_),
               "[Kadoro for Windows]\nsave_ini=0\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
-                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=0\n");
+                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=0\nto_jpeg=0\n");
     EXPECT_EQ(ReadSettings(path_), Settings{}) << "only that nothing is to be restored";
 }
 
@@ -91,7 +91,7 @@ TEST_F(SettingsFileTest, ACheckedExitReplacesItsKeysInPlaceAndKeepsTheRest) {
     EXPECT_EQ(ReadText(path_),
               "[other]\nkey=value\n\n\n[Kadoro for Windows]\nformat=10\nextra=kept\ndrv_from=/\n"
               "save_ini=1\ndrv_to=/\ndir_from=" +
-                  cards_ + "\ndir_to=" + photos_ + "\nskip_identical=0\n");
+                  cards_ + "\ndir_to=" + photos_ + "\nskip_identical=0\nto_jpeg=0\n");
     EXPECT_EQ(ReadSettings(path_), Saved(10));
 }
 
@@ -137,12 +137,28 @@ TEST_F(SettingsFileTest, TheSkipSwitchIsWrittenUnderItsOwnKeyWithTheSavedState) 
     ASSERT_TRUE(WriteSettings(path_, skipping));
     EXPECT_EQ(ReadText(path_),
               "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
-                  "\ndir_to=" + photos_ + "\nformat=3\nskip_identical=1\n");
+                  "\ndir_to=" + photos_ + "\nformat=3\nskip_identical=1\nto_jpeg=0\n");
     EXPECT_EQ(ReadSettings(path_), skipping);
 
     skipping.skipIdentical = false;
     ASSERT_TRUE(WriteSettings(path_, skipping));
     EXPECT_EQ(ReadSettings(path_), Saved(3)) << "switched off again";
+}
+
+TEST_F(SettingsFileTest, TheJpegSwitchIsWrittenUnderItsOwnKeyAndReadAsTheSkipSwitchIs) {
+    Settings exporting = Saved(3);
+    exporting.toJpeg = true;
+    ASSERT_TRUE(WriteSettings(path_, exporting));
+    EXPECT_EQ(ReadText(path_),
+              "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
+                  "\ndir_to=" + photos_ + "\nformat=3\nskip_identical=0\nto_jpeg=1\n");
+    EXPECT_EQ(ReadSettings(path_), exporting);
+
+    Write("[Kadoro for Windows]\nsave_ini=0\ndrv_from=/\nto_jpeg=1\n");
+    EXPECT_EQ(ReadSettings(path_), Settings{}) << "not restored without save_ini";
+    Write("[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\nto_jpeg=yes\n");
+    ASSERT_TRUE(ReadSettings(path_).has_value());
+    EXPECT_FALSE(ReadSettings(path_)->toJpeg) << "an unreadable value is off";
 }
 
 TEST_F(SettingsFileTest, NoSourceDriveMeansNothingWasSaved) {
@@ -170,7 +186,7 @@ TEST_F(SettingsFileTest, AMissingDestinationDriveIsReadAsAbsentAndWrittenSo) {
     ASSERT_TRUE(WriteSettings(path_, Saved(4)));
     ASSERT_TRUE(WriteSettings(path_, withoutDrive));
     EXPECT_EQ(ReadText(path_), "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndir_from=" + cards_ +
-                                   "\ndir_to=" + photos_ + "\nformat=4\nskip_identical=0\n");
+                                   "\ndir_to=" + photos_ + "\nformat=4\nskip_identical=0\nto_jpeg=0\n");
     EXPECT_EQ(ReadSettings(path_), withoutDrive);
 }
 

@@ -201,8 +201,9 @@ TEST(ConvertHelpTest, HelpListsTheSchemes) {
     const auto result = test::RunCli({"convert", "--help"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_NE(result.out.find("kadoro-cli convert [--scheme N] [--delete] [--dry-run] "
-                              "[--skip-identical] SOURCE_FOLDER"),
+                              "[--skip-identical] [--to-jpeg]\n"),
               std::string::npos);
+    EXPECT_NE(result.out.find("kadoro-cli restore FILE.jpg DEST_FOLDER"), std::string::npos);
     EXPECT_NE(result.out.find("10  YYMMDD-HHMMSS"), std::string::npos);
 }
 

@@ -18,7 +18,9 @@
 #include "jobs/job_runner.h"
 #include "platform/fault_injection.h"
 #include "support/fixture_files.h"
+#include "readers/j6i_export_format.h"
 #include "support/j6i_fixture.h"
+#include "support/picture_fixture.h"
 #include "support/temp_folder.h"
 
 namespace kadoro {
@@ -95,6 +97,21 @@ TEST_F(ConversionRunTest, NothingSelectedConvertsNothingAndStillCloses) {
     EXPECT_TRUE(LogLines().empty());
     EXPECT_EQ(boxes_.texts, Lines{"変換終了しました."});
     EXPECT_EQ(rereads_, 1) << "with the delete switch on, the list is re-read";
+}
+
+TEST_F(ConversionRunTest, TheJpegBoxExportsTheJ6iImagesAsJpegFiles) {
+    test::WriteFileBytes(source_ + "/P0000001.J6I", test::J6iWithJpeg(32, 24));
+    form_.FileListBox1->addItem(QStringLiteral("P0000001.J6I"));
+    form_.FileListBox1->selectAll();
+    form_.CheckBoxToJpeg->setChecked(true);
+
+    form_.Button2->click();
+    ASSERT_TRUE(RunEnds());
+    EXPECT_EQ(LogLines(), (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-001.jpg]"}));
+    ASSERT_EQ(test::FolderEntries(destination_), (Lines{"971123-001.jpg"}));
+    const auto kept = RebuildJ6iOriginal(test::ReadFileBytes(destination_ + "/971123-001.jpg"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->bytes, test::ReadFileBytes(source_ + "/P0000001.J6I"));
 }
 
 TEST_F(ConversionRunTest, TheSkipBoxTakesACopyAlreadyInTheDestinationAsDone) {

@@ -46,7 +46,7 @@ TEST_F(Form1Test, EveryControlIsFoundByItsName) {
           "Edit1",     "Button4",        "CheckBox2",         "Button16",       "CheckBox5",
           "Button2",   "CheckBox1",      "Button1",           "ComboBox1",      "ListBox1",
           "GroupBox3", "SpeedButton1",   "SpeedButton17",     "ComboBox2",      "Label1",
-          "Label2"}) {
+          "Label2",    "CheckBoxSkipIdentical", "CheckBoxToJpeg"}) {
         EXPECT_NE(form.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
     EXPECT_EQ(form.size(), QSize(671, 446));
@@ -75,11 +75,12 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutPutsThem) {
         {"DirectoryListBox1", {8, 40, 241, 105}}, {"Edit1", {8, 152, 241, 20}},
         {"Button4", {256, 152, 89, 20}},          {"CheckBox5", {256, 85, 93, 17}},
         {"Button2", {560, 24, 89, 25}},           {"Button1", {560, 72, 89, 20}},
-        {"ComboBox1", {304, 192, 353, 20}},       {"ListBox1", {304, 216, 353, 177}},
+        {"ComboBox1", {304, 192, 274, 20}},       {"ListBox1", {304, 216, 353, 177}},
         {"GroupBox3", {8, 394, 649, 49}},         {"SpeedButton1", {8, 16, 25, 25}},
         {"SpeedButton17", {64, 16, 25, 25}},      {"SpeedButton2", {136, 15, 25, 25}},
         {"SpeedButton8", {416, 15, 25, 25}},      {"SpeedButton7", {448, 15, 25, 25}},
         {"SpeedButton14", {616, 15, 25, 25}},     {"CheckBoxSkipIdentical", {16, 340, 193, 17}},
+        {"CheckBoxToJpeg", {584, 194, 73, 17}},
     };
     TForm1 form;
     for (const Placement& placement : placements) {
@@ -114,6 +115,7 @@ TEST_F(Form1Test, CaptionsReadAsDesigned) {
         {"Button2", "変更開始"},
         {"CheckBox1", "元ﾌｧｲﾙ削除"},
         {"CheckBoxSkipIdentical", "同一ﾌｧｲﾙはｽｷｯﾌﾟ"},
+        {"CheckBoxToJpeg", "JPEG変換"},
         {"Button1", "終了"},
         {"GroupBox3", "LUMOｺﾝﾄﾛｰﾗｰ"},
         {"Label1", "拡大率"},
@@ -144,6 +146,7 @@ TEST_F(Form1Test, HintsShowAsTooltips) {
         {"CheckBox1", "ﾌｧｲﾙ名変更の時に、元のﾌｧｲﾙを削除する時ﾁｪｯｸします。"},
         {"CheckBoxSkipIdentical",
          "保存ﾌｫﾙﾀﾞに同じ内容のﾌｧｲﾙがある時、ｺﾋﾟｰしません。中断した移動を終える時ﾁｪｯｸします。"},
+        {"CheckBoxToJpeg", "J6Iﾌｧｲﾙを、元のﾌｧｲﾙを中に残した標準のJPEGﾌｧｲﾙ(.jpg)に変換します。"},
         {"Button1", "終了します"},
         {"ComboBox1", "画像ﾌｧｲﾙ名の変換形式を選択します"},
         {"ListBox1", ""},
@@ -197,6 +200,7 @@ TEST_F(Form1Test, StartStates) {
         }
     }
     EXPECT_TRUE(form.CheckBoxSkipIdentical->isEnabled());
+    EXPECT_TRUE(form.CheckBoxToJpeg->isEnabled());  // this build reads and writes Exif
     EXPECT_FALSE(form.CheckBox5->isChecked());
     EXPECT_FALSE(form.CheckBox1->isChecked());
     EXPECT_FALSE(form.CheckBoxSkipIdentical->isChecked());
@@ -252,8 +256,10 @@ TEST_F(Form1Test, TabWalksTheGroupsInTheDesignedOrder) {
         "Button16",       "CheckBox5",         "Button1",   "DriveComboBox2", "DirectoryListBox2",
         "FileListBox1",   "Button3",           "CheckBox4", "Button17",       "Button2",
         "ComboBox1",      "ComboBox2",         "CheckBox1"};
-    // The skip box, which the design lacks, follows the delete box; then the walk starts again.
-    const QStringList expected = designed + QStringList{"CheckBoxSkipIdentical", "DriveComboBox1"};
+    // The skip and JPEG boxes, which the design lacks, follow the delete box; then the walk starts
+    // again.
+    const QStringList expected =
+        designed + QStringList{"CheckBoxSkipIdentical", "CheckBoxToJpeg", "DriveComboBox1"};
     QStringList visited;
     for (int step = 0; step < expected.size(); ++step) {
         QWidget* focus = NamedFocusWidget();

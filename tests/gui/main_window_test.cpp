@@ -46,7 +46,7 @@ protected:
 
 TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem) {
     WriteSettings("[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
-                  "\ndir_to=" + photos_ + "\nformat=5\nskip_identical=1\n");
+                  "\ndir_to=" + photos_ + "\nformat=5\nskip_identical=1\nto_jpeg=1\n");
     {
         MainWindow window(boxes_, settings_, Viewer());
         EXPECT_TRUE(window.form().CheckBox5->isChecked());
@@ -54,15 +54,17 @@ TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem
         EXPECT_EQ(window.folders().DestinationFolder(), photos_);
         EXPECT_EQ(window.form().ComboBox1->currentIndex(), 5);
         EXPECT_TRUE(window.form().CheckBoxSkipIdentical->isChecked());
+        EXPECT_TRUE(window.form().CheckBoxToJpeg->isChecked());
 
         window.form().ComboBox1->setCurrentIndex(2);
         window.form().CheckBoxSkipIdentical->setChecked(false);
+        window.form().CheckBoxToJpeg->setChecked(false);
         window.form().show();
         window.form().Button1->click();
         EXPECT_FALSE(window.form().isVisible());
     }
     EXPECT_EQ(Settings(), "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" +
-                              cards_ + "\ndir_to=" + photos_ + "\nformat=2\nskip_identical=0\n");
+                              cards_ + "\ndir_to=" + photos_ + "\nformat=2\nskip_identical=0\nto_jpeg=0\n");
     EXPECT_TRUE(boxes_.texts.empty());
 }
 

@@ -198,7 +198,7 @@ TEST_F(ReadableControlsTest, EveryCheckBoxCaptionFitsItsControl) {
     ASSERT_TRUE(windows.Show());
     QList<QCheckBox*> boxes = windows.form1.findChildren<QCheckBox*>();
     boxes += windows.form2.findChildren<QCheckBox*>();
-    ASSERT_EQ(boxes.size(), 6);
+    ASSERT_EQ(boxes.size(), 7);
     for (QCheckBox* box : boxes) {
         QStyleOptionButton option;
         option.initFrom(box);

@@ -59,12 +59,13 @@ class SettingsRestoreTest : public testing::Test {
 protected:
     SettingsRestoreTest() { AddSchemes(scheme_); }
     void Restore(const Settings& settings) {
-        RestoreSettings(settings, panel_, saveState_, scheme_, skipIdentical_, boxes_, nullptr);
+        RestoreSettings(settings, panel_, saveState_, scheme_, {skipIdentical_, toJpeg_}, boxes_,
+                        nullptr);
     }
     bool Save() {
         return SaveSettings(path_,
                             CurrentSettings(panel_, saveState_.isChecked(), scheme_.currentIndex(),
-                                            skipIdentical_.isChecked()),
+                                            {skipIdentical_, toJpeg_}),
                             boxes_, nullptr);
     }
 
@@ -77,6 +78,7 @@ protected:
     QCheckBox saveState_;
     QComboBox scheme_;
     QCheckBox skipIdentical_;
+    QCheckBox toJpeg_;
     RecordingMessageBoxes boxes_;
 };
 
@@ -86,32 +88,36 @@ TEST_F(SettingsRestoreTest, ASavedStateComesBackAtTheNextStart) {
     panel_.EnterFolder(PanelSide::Destination, photos_);
     scheme_.setCurrentIndex(7);
     skipIdentical_.setChecked(true);
+    toJpeg_.setChecked(true);
     const Settings current{.saveState = true,
                            .sourceDrive = "/",
                            .sourceFolder = cards_,
                            .destinationDrive = "/",
                            .destinationFolder = photos_,
                            .scheme = 7,
-                           .skipIdentical = true};
-    EXPECT_EQ(CurrentSettings(panel_, true, 7, true), current);
+                           .skipIdentical = true,
+                           .toJpeg = true};
+    EXPECT_EQ(CurrentSettings(panel_, true, 7, {skipIdentical_, toJpeg_}), current);
     ASSERT_TRUE(Save());
     EXPECT_EQ(ReadText(path_),
               "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
-                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=1\n");
+                  "\ndir_to=" + photos_ + "\nformat=7\nskip_identical=1\nto_jpeg=1\n");
 
     FolderPairs next(start_);
     QCheckBox saveState;
     QComboBox scheme;
     QCheckBox skipIdentical;
+    QCheckBox toJpeg;
     AddSchemes(scheme);
     const std::optional<Settings> saved = ReadSettings(path_);
     ASSERT_EQ(saved, current);
-    RestoreSettings(*saved, next, saveState, scheme, skipIdentical, boxes_, nullptr);
+    RestoreSettings(*saved, next, saveState, scheme, {skipIdentical, toJpeg}, boxes_, nullptr);
     EXPECT_TRUE(saveState.isChecked());
     EXPECT_EQ(next.Folder(PanelSide::Source), cards_);
     EXPECT_EQ(next.Folder(PanelSide::Destination), photos_);
     EXPECT_EQ(scheme.currentIndex(), 7);
     EXPECT_TRUE(skipIdentical.isChecked());
+    EXPECT_TRUE(toJpeg.isChecked());
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
@@ -127,7 +133,7 @@ TEST_F(SettingsRestoreTest, AnUncheckedStateRestoresOnlyTheSwitch) {
              .skipIdentical = true});
     EXPECT_FALSE(saveState_.isChecked());
     EXPECT_FALSE(skipIdentical_.isChecked());
-    EXPECT_EQ(CurrentSettings(panel_, false, scheme_.currentIndex(), false),
+    EXPECT_EQ(CurrentSettings(panel_, false, scheme_.currentIndex(), {skipIdentical_, toJpeg_}),
               (Settings{.saveState = false,
                         .sourceDrive = "/",
                         .sourceFolder = start_,
@@ -175,7 +181,7 @@ TEST_F(SettingsRestoreTest, ADestinationWithoutADriveTakesTheSourceDriveAsRestor
              .destinationFolder = photos_,
              .scheme = 9});
     EXPECT_EQ(CurrentSettings(panel_, saveState_.isChecked(), scheme_.currentIndex(),
-                              skipIdentical_.isChecked()),
+                              {skipIdentical_, toJpeg_}),
               (Settings{.saveState = true,
                         .sourceDrive = "/media/card",
                         .sourceFolder = cards_,
