@@ -6,7 +6,7 @@
 # Run from the repository root after `make build` (or via `make bench`).
 #
 # Environment:
-#   BENCH_N          files in cases 1, 2, 6, 7, 8 and 9 (default 400)
+#   BENCH_N          files in cases 1, 2, 6, 7, 8, 9 and 10 (default 400)
 #   BENCH_KB         their size in KB, or a MIN-MAX range (default 150)
 #   BENCH_SAME_N     files in case 3, one base name, 100-300 KB each (default 2000)
 #   BENCH_SMALL_N    files in case 4, many small files (default 20000)
@@ -15,7 +15,7 @@
 #   BENCH_MANY_KB    their size range in KB (default 20-60)
 #   BENCH_SCHEME     naming scheme of kadoro's side in every case but 3 (default 10)
 #   BENCH_RUNS       timed runs per side; the median is reported (default 5)
-#   BENCH_CASES      the cases to run, such as "1 2 4" (default: all, 1 to 9)
+#   BENCH_CASES      the cases to run, such as "1 2 4" (default: all, 1 to 10)
 #   BENCH_DIR        folder on the disk to measure; a scratch folder is made inside it and removed
 #                    afterwards (default $TMPDIR, or build/ when TMPDIR is unset or in memory)
 #   BENCH_CLI        the kadoro-cli to measure (default build/bin/kadoro-cli)
@@ -34,7 +34,7 @@ many_n=${BENCH_MANY_N:-20000}
 many_kb=${BENCH_MANY_KB:-20-60}
 scheme=${BENCH_SCHEME:-10}
 runs=${BENCH_RUNS:-5}
-cases=${BENCH_CASES:-1 2 3 4 5 6 7 8 9}
+cases=${BENCH_CASES:-1 2 3 4 5 6 7 8 9 10}
 
 die() {
     echo "bench: $*" >&2
@@ -138,6 +138,7 @@ kadoro_copy() { run_kadoro --scheme "$scheme"; }
 cp_copy() { cp -r --preserve=timestamps "$place/in/." "$place/out/" && sync; }
 kadoro_delete() { run_kadoro --scheme "$scheme" --delete; }
 cp_delete() { cp_copy && find "$place/in" -mindepth 1 -maxdepth 1 -type f -delete; }
+kadoro_to_jpeg() { run_kadoro --scheme "$scheme" --to-jpeg; }
 kadoro_same() { run_kadoro --scheme 5; }
 kadoro_distinct() { run_kadoro --scheme 5; }
 
@@ -146,6 +147,7 @@ declare -A label=(
     [cp_copy]="cp --preserve=timestamps; sync"
     [kadoro_delete]="kadoro-cli convert --scheme $scheme --delete"
     [cp_delete]="cp --preserve=timestamps; sync; rm"
+    [kadoro_to_jpeg]="kadoro-cli convert --scheme $scheme --to-jpeg"
     [kadoro_same]="kadoro-cli --scheme 5, one base name"
     [kadoro_distinct]="kadoro-cli --scheme 5, distinct names"
 )
@@ -240,6 +242,17 @@ case_disk_delete() {
     distinct_input
     place=$work
     compare 2 "$disk" throughput ">= 0.9" kadoro_delete cp_delete
+}
+
+case_to_jpeg() {
+    echo "10. $n .J6I files of $kb KB with a JPEG picture inside on $disk: export as JPEG"
+    [ -d "$work/pictures" ] || make_input "$work/pictures" "$n" --dates distinct --seed 1 \
+        --size-kb "$kb" --picture jpeg
+    input=$work/pictures
+    files=$n
+    place=$work
+    expect_name[kadoro_to_jpeg]=971123-000000.jpg
+    compare 10 "$disk" throughput ">= 0.9" kadoro_to_jpeg cp_copy
 }
 
 case_same_name() {
@@ -441,6 +454,7 @@ main() {
     # No target on exFAT through FUSE either: sync does not reach exfat-fuse's device, so cp and
     # sync leave their copies in the program's hands, while kadoro flushes each copy to the disk.
     if wanted 9; then case_loop_image 9 exfat none; fi
+    if wanted 10; then case_to_jpeg; fi
 
     echo
     summary
