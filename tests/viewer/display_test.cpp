@@ -1,6 +1,9 @@
 // What lumo shows: pictures and .J6I files fitted or zoomed, turned, and files it cannot show.
+#include <ctime>
 #include <functional>
 
+#include "readers/j6i_export_format.h"
+#include "readers/j6i_picture.h"
 #include "support/j6i_fixture.h"
 #include "support/picture_fixture.h"
 #include "viewer/lumo_test.h"
@@ -187,6 +190,21 @@ TEST_F(DisplayTest, AnUprightPictureIsFittedStandingUp) {
     const std::string path = WriteFile("tall.jpg", EncodedJpegWithOrientation(2000, 1000, 6));
     EXPECT_EQ(Open(path),
               QByteArray::number(kStartHeight / 2) + "x" + QByteArray::number(kStartHeight));
+}
+
+TEST_F(DisplayTest, AJpegExportedFromAJ6iShowsAsTheJ6iDid) {
+    const Bytes j6i = J6iWithJpeg(2000, 1000, 9);
+    const auto picture = FindJ6iPicture(j6i);
+    ASSERT_TRUE(picture);
+    std::tm shot{};
+    shot.tm_year = 97;
+    shot.tm_mday = 1;
+    const auto exported = BuildJ6iExport(j6i, *picture, "P0000001.J6I", shot);
+    ASSERT_TRUE(exported);
+    const QByteArray shownJ6i = Open(WriteFile("P0000001.J6I", j6i));
+    EXPECT_EQ(shownJ6i,
+              QByteArray::number(kStartWidth) + "x" + QByteArray::number(kStartWidth / 2));
+    EXPECT_EQ(Open(WriteFile("exported.jpg", *exported)), shownJ6i);
 }
 
 TEST_F(DisplayTest, AFittedPictureFollowsTheWindowAndItsTurn) {
