@@ -93,10 +93,12 @@ StageResult StageFor(const DestinationFolder& folder, const CopyStepRequest& req
 }  // namespace
 
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request) {
-    if (context.options.skipIdentical && !request.built) {
-        if (const auto existing =
-                FindIdenticalCopy(request.sourcePath, request.destinationFolder, request.baseName,
-                                  request.kind, context.pendingNames)) {
+    if (context.options.skipIdentical) {
+        std::optional<ExpectedBytes> expected;
+        if (request.built) expected = ExpectedBytes{request.built->bytes, request.built->builtFrom};
+        if (const auto existing = FindIdenticalCopy(
+                request.sourcePath, request.destinationFolder, request.baseName, request.kind,
+                context.pendingNames, expected ? &*expected : nullptr)) {
             return KeepIdenticalCopy(context, request, *existing);
         }
     }

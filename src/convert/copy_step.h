@@ -51,7 +51,7 @@ struct CopyStepRequest {
 // already stands under one of the names the search walks is taken as the copy: its name is
 // logged, nothing is copied, and a source to be deleted goes once that copy has been flushed.
 // A built file is staged from its bytes, read back and checked, and then committed as a copy is;
-// it is never taken for an identical copy.
+// with skipIdentical, a file holding exactly its bytes counts as its copy.
 CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest& request);
 
 }  // namespace kadoro

@@ -9,7 +9,8 @@ namespace kadoro {
 std::optional<IdenticalCopy> FindIdenticalCopy(const std::string& sourcePath,
                                                std::string_view destinationFolder,
                                                std::string_view baseName, FileKind kind,
-                                               PendingNames& pending) {
+                                               PendingNames& pending,
+                                               const ExpectedBytes* expected) {
     for (int counter = 0;; ++counter) {
         FreeName candidate;
         candidate.name = CandidateName(baseName, counter, kind);
@@ -24,7 +25,11 @@ std::optional<IdenticalCopy> FindIdenticalCopy(const std::string& sourcePath,
             counter = -1;
             continue;
         }
-        if (auto files = CompareFileBytes(sourcePath, candidate.path)) {
+        if (expected) {
+            if (const auto copy = CompareFileWithBytes(candidate.path, expected->bytes)) {
+                return IdenticalCopy{std::move(candidate), {expected->source, *copy}};
+            }
+        } else if (auto files = CompareFileBytes(sourcePath, candidate.path)) {
             return IdenticalCopy{std::move(candidate), *files};
         }
     }

@@ -38,6 +38,29 @@ bool SameBytes(const ReadOnlyFile& first, const ReadOnlyFile& second, std::uint6
 
 }  // namespace
 
+std::optional<FileIdentity> CompareFileWithBytes(const std::string& path,
+                                                 std::span<const std::uint8_t> bytes) {
+    const auto file = ReadOnlyFile::Open(path);
+    if (!file) return std::nullopt;
+    const auto identity = file->RegularFileIdentity();
+    if (!identity || identity->size < 0 || static_cast<std::size_t>(identity->size) != bytes.size()) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> chunk(kChunkSize);
+    for (std::size_t offset = 0; offset < bytes.size();) {
+        const std::size_t wanted = std::min(kChunkSize, bytes.size() - offset);
+        const auto got = file->ReadAt(offset, std::span(chunk.data(), wanted));
+        if (!got || *got != wanted ||
+            !std::equal(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(wanted),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(offset))) {
+            return std::nullopt;
+        }
+        offset += wanted;
+    }
+    if (file->RegularFileIdentity() != identity) return std::nullopt;
+    return identity;
+}
+
 std::optional<IdenticalFiles> CompareFileBytes(const std::string& first,
                                                const std::string& second) {
     const auto fileA = ReadOnlyFile::Open(first);

@@ -1,7 +1,9 @@
 // Telling whether two files hold exactly the same bytes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/file_identity.h"
@@ -19,5 +21,10 @@ struct IdenticalFiles {
 // read or is no regular file, either changed while it was read, or both paths lead to one file
 // (a file is no copy of itself).
 std::optional<IdenticalFiles> CompareFileBytes(const std::string& first, const std::string& second);
+
+// Whether the regular file at path holds exactly these bytes; its identity while it was read, or
+// nothing when it differs, cannot be read or changed while it was read.
+std::optional<FileIdentity> CompareFileWithBytes(const std::string& path,
+                                                 std::span<const std::uint8_t> bytes);
 
 }  // namespace kadoro

@@ -151,6 +151,30 @@ TEST_F(JpegExportTest, AJ6iWithoutAPictureIsKeptAndThePreviewNamesJpgFiles) {
     EXPECT_EQ(test::RunCli({"restore", Source("P0000001.J6I"), destination_}).exitStatus, 65);
 }
 
+// A move cut off after its exports were placed but before its sources went finishes, rerun with
+// --skip-identical, without a second export: the export's bytes are the same every time.
+TEST_F(JpegExportTest, AnInterruptedExportingMoveFinishesWithoutDuplicates) {
+    test::WriteFileBytes(Source("P0000001.J6I"), J6iWithPicture(16, 16, 3, "T"));
+    test::WriteFileBytes(Source("P0000002.J6I"), J6iWithPicture(20, 16, 0, ""));
+    ASSERT_EQ(test::RunCli({"convert", "--to-jpeg", "--scheme", "9", source_, destination_,
+                            "P0000001.J6I"})
+                  .exitStatus,
+              0);
+
+    const test::CliResult rerun = test::RunCli({"convert", "--to-jpeg", "--delete",
+                                                "--skip-identical", "--scheme", "9", source_,
+                                                destination_});
+    EXPECT_EQ(rerun.exitStatus, 0) << rerun.out;
+    EXPECT_EQ(rerun.outLines(),
+              (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-1405-001.jpg]",
+                     "削除[" + Source("P0000001.J6I") + "]", "P0000002.J6I", "旧名[P0000002.J6I]",
+                     "新名[971123-1405-002.jpg]", "削除[" + Source("P0000002.J6I") + "]",
+                     "変換終了しました."}));
+    EXPECT_TRUE(test::FolderEntries(source_).empty());
+    EXPECT_EQ(test::FolderEntries(destination_),
+              (Lines{"971123-1405-001.jpg", "971123-1405-002.jpg"}));
+}
+
 // Killed at any moment, a move with --to-jpeg leaves every photo either at its source, whole, or
 // in the destination as an export that gives it back byte for byte; never a damaged file.
 TEST_F(JpegExportTest, AKillDuringAnExportWithDeleteLosesNothing) {
