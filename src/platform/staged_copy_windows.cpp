@@ -155,16 +155,68 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
     return StageResult::Staged;
 }
 
-// Exports of converted files need the Exif library, which the Windows build lacks: the front
-// ends refuse them there, and nothing stages built bytes.
-StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t>, const std::string&,
-                                          const FileIdentity&, const std::string&,
-                                          StagedCopy&) const {
-    return StageResult::Failed;
+StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t> bytes,
+                                          const std::string& sourcePath,
+                                          const FileIdentity& builtFrom, const std::string&,
+                                          StagedCopy& copy) const {
+    NativeFile from(::CreateFileW(WidePath(sourcePath).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!from)
+        return OutOfHandles(::GetLastError()) ? StageResult::OutOfDescriptors : StageResult::Failed;
+    FileIdentity source;
+    FILE_BASIC_INFO sourceBasic{};
+    if (::GetFileType(from.get()) != FILE_TYPE_DISK || !IdentityOfHandle(from.get(), source) ||
+        !::GetFileInformationByHandleEx(from.get(), FileBasicInfo, &sourceBasic,
+                                        sizeof sourceBasic)) {
+        return StageResult::Failed;
+    }
+    if (source != builtFrom) return StageResult::SourceChanged;
+
+    StagedCopy staged;
+    staged.file_ = CreateLockedTemporary(path_, staged.stagedName_);
+    if (!staged.file_) {
+        return OutOfHandles(::GetLastError()) ? StageResult::OutOfDescriptors : StageResult::Failed;
+    }
+    bool written = true;
+    for (std::size_t offset = 0; written && offset < bytes.size();) {
+        const auto piece =
+            static_cast<DWORD>(std::min<std::size_t>(kCopyPiece, bytes.size() - offset));
+        written = WriteAll(staged.file_.get(), reinterpret_cast<const char*>(bytes.data() + offset),
+                           piece);
+        offset += piece;
+    }
+    FILE_BASIC_INFO basic{};
+    basic.LastAccessTime = sourceBasic.LastAccessTime;
+    basic.LastWriteTime = sourceBasic.LastWriteTime;
+    basic.FileAttributes =
+        FILE_ATTRIBUTE_HIDDEN | (sourceBasic.FileAttributes & FILE_ATTRIBUTE_READONLY);
+    if (!written ||
+        !::SetFileInformationByHandle(staged.file_.get(), FileBasicInfo, &basic, sizeof basic)) {
+        Discard(staged);
+        return StageResult::Failed;
+    }
+    staged.source_ = builtFrom;
+    copy = std::move(staged);
+    return StageResult::Staged;
 }
 
-std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const StagedCopy&) const {
-    return std::nullopt;
+std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const StagedCopy& copy) const {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(copy.file_.get(), &size) || size.QuadPart < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    for (std::size_t offset = 0; offset < bytes.size();) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+        DWORD got = 0;
+        const auto piece =
+            static_cast<DWORD>(std::min<std::size_t>(kCopyPiece, bytes.size() - offset));
+        if (!::ReadFile(copy.file_.get(), bytes.data() + offset, piece, &got, &at) || got == 0) {
+            return std::nullopt;
+        }
+        offset += got;
+    }
+    return bytes;
 }
 
 bool DestinationFolder::MakeDurable(std::span<StagedCopy* const> copies) const {

@@ -20,6 +20,15 @@ struct J6iFixture {
 };
 
 Bytes MakeJ6iBytes(const J6iFixture& fixture = {});
+
+// The marker layout of a baseline JPEG picture (start of image, a quantisation table, a frame
+// header, a scan header, scanBytes of byte-stuffed stand-in scan data, end of image) that the
+// picture search accepts; no decoder can show it. For tests without an image encoder.
+Bytes MarkerOnlyJpeg(std::size_t scanBytes);
+
+// A .J6I file whose header is followed by MarkerOnlyJpeg(scanBytes) after gap zero bytes, then the
+// trailing bytes.
+Bytes J6iWithMarkerOnlyJpeg(std::size_t scanBytes, std::size_t gap, const std::string& trailing);
 void WriteJ6iFile(const std::string& path, const J6iFixture& fixture = {});
 
 }  // namespace kadoro::test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "readers/j6i_export_format.h"
+#include "readers/j6i_picture.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/temp_folder.h"
@@ -78,6 +80,23 @@ TEST_F(CliWindowsTest, AReadOnlySourceIsCopiedButNotDeleted) {
     EXPECT_EQ(SplitLines(result.output).at(4), "削除失敗");
     EXPECT_EQ(test::FolderEntries(source_), Lines{"写真0000012.J6I"});
     EXPECT_EQ(test::FolderEntries(destination_), Lines{"1997-11-23 1405 012.j6i"});
+}
+
+// Exports cannot be made here (no Exif library), but one made elsewhere gives its original back.
+TEST_F(CliWindowsTest, RestoreGivesTheOriginalBackUnderItsName) {
+    const test::Bytes original = test::J6iWithMarkerOnlyJpeg(3000, 5, "TRAIL");
+    const auto picture = FindJ6iPicture(original);
+    ASSERT_TRUE(picture);
+    const auto exported = BuildJ6iExport(original, *picture, "写真0000012.J6I", std::nullopt);
+    ASSERT_TRUE(exported);
+    test::WriteFileBytes(folder_.Join("export.jpg"), *exported);
+
+    const auto result = Run({"restore", folder_.Join("export.jpg"), destination_});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(SplitLines(result.output), (Lines{"新名[写真0000012.J6I]"}));
+    EXPECT_EQ(test::ReadFileBytes(destination_ + "\\写真0000012.J6I"), original);
+    EXPECT_EQ(Run({"convert", "--to-jpeg", source_, destination_}).exitCode, 64)
+        << "this build writes no Exif";
 }
 
 struct UsageCase {
