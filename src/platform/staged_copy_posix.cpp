@@ -314,12 +314,27 @@ StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t> bytes,
 }
 
 std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const StagedCopy& copy) const {
-    struct stat status {};
-    if (::fstat(copy.file_.get(), &status) != 0 || status.st_size < 0) return std::nullopt;
+    // Through a descriptor of its own: fusefat answers a read through the descriptor that wrote
+    // the file, before it is flushed, with stale bytes, while what it stores is right.
+    UniqueFd reader;
+    if (copy.stagedName_.empty()) {
+        char procPath[64];
+        std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", copy.file_.get());
+        reader = UniqueFd(::open(procPath, O_RDONLY | O_CLOEXEC));
+    } else {
+        reader = UniqueFd(
+            ::openat(folder_.get(), copy.stagedName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    }
+    const int fd = reader ? reader.get() : copy.file_.get();
+    struct stat status {}, written {};
+    if (::fstat(fd, &status) != 0 || ::fstat(copy.file_.get(), &written) != 0 ||
+        status.st_ino != written.st_ino || status.st_dev != written.st_dev || status.st_size < 0) {
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::pread(copy.file_.get(), bytes.data() + filled, bytes.size() - filled,
+        const ssize_t got = ::pread(fd, bytes.data() + filled, bytes.size() - filled,
                                     static_cast<off_t>(filled));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return std::nullopt;

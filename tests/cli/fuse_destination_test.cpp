@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "cli/cli_runner.h"
+#include "readers/j6i_export_format.h"
 #include "support/fixture_files.h"
 #include "support/fuse_daemon.h"
 #include "support/j6i_fixture.h"
@@ -143,6 +144,46 @@ TEST_P(FuseDestinationTest, EveryCopySucceedsAndKeepsItsBytesAndTime) {
         EXPECT_EQ(test::LastWriteTime(copy), kShotTime) << name;
     }
     EXPECT_EQ(test::FolderEntries(destination), expected);
+}
+
+// Exports go through the same staging and flushes as copies: after a remount each is whole and
+// gives its original back.
+TEST_P(FuseDestinationTest, EveryExportToJpegKeepsItsOriginal) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount FUSE file systems";
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no usable /dev/fuse";
+    if (const auto missing = Mount()) GTEST_SKIP() << *missing;
+
+    const std::string destination = mountPoint_ + "/photos";
+    std::filesystem::create_directory(destination);
+    const std::string source =
+        GetParam().sourceOnItToo ? mountPoint_ + "/DCIM" : folder_.MakeFolder("card");
+    std::filesystem::create_directories(source);
+    std::map<std::string, test::Bytes> originals;  // by original name
+    for (int i = 1; i <= 8; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "P%07d.J6I", i);
+        originals[name] = test::J6iWithMarkerOnlyJpeg(20000 + 3000 * static_cast<std::size_t>(i),
+                                                      static_cast<std::size_t>(i), name);
+        test::WriteFileBytes(source + "/" + name, originals[name]);
+        test::SetLastWriteTime(source + "/" + name, kShotTime);
+    }
+
+    const auto result = test::RunCli(
+        {"convert", "--scheme", "3", "--delete", "--to-jpeg", source, destination});
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+
+    ASSERT_TRUE(mounted_->Stop()) << mounted_->error();
+    if (const auto failed = Remount()) FAIL() << "cannot mount again: " << *failed;
+    EXPECT_TRUE(test::FolderEntries(source).empty()) << "every source was moved";
+    std::size_t exports = 0;
+    for (const std::string& name : test::FolderEntries(destination)) {
+        const auto rebuilt = RebuildJ6iOriginal(test::ReadFileBytes(destination + "/" + name));
+        ASSERT_TRUE(rebuilt) << name << " is no whole export";
+        EXPECT_EQ(rebuilt->bytes, originals.at(rebuilt->name)) << name;
+        EXPECT_EQ(test::LastWriteTime(destination + "/" + name), kShotTime) << name;
+        ++exports;
+    }
+    EXPECT_EQ(exports, originals.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, FuseDestinationTest, testing::ValuesIn(kDestinations),
