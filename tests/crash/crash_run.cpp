@@ -92,8 +92,11 @@ void RunUnderTestOn(const CrashRunSetup& setup, const std::string& source,
             {"sh", "-c", "cp -- \"$1\"/* \"$2\"/ && rm -- \"$1\"/*", "sh", source, destination});
         return;
     }
-    test::RunChecked(
-        {setup.kadoroCli, "convert", "--scheme", "3", "--delete", source, destination});
+    std::vector<std::string> command = {setup.kadoroCli, "convert", "--scheme", "3", "--delete"};
+    if (setup.run == RunUnderTest::KadoroExportWithDelete) command.push_back("--to-jpeg");
+    command.push_back(source);
+    command.push_back(destination);
+    test::RunChecked(command);
 }
 
 using LoopDevices = std::vector<std::unique_ptr<test::LoopDevice>>;
@@ -279,7 +282,8 @@ CrashRunReport RecordAndCheck(const CrashRunSetup& setup) {
     if (!workspace.scratch.mounted())
         throw std::runtime_error("cannot mount a tmpfs for the images at " +
                                  workspace.scratch.path());
-    const std::vector<Photograph> photos = MakePhotographs(setup.photographs);
+    const std::vector<Photograph> photos =
+        MakePhotographs(setup.photographs, setup.run == RunUnderTest::KadoroExportWithDelete);
     CrashRunReport report;
     report.fileSystem = TraitsOf(setup.fileSystem).description;
     if (setup.destination) report.fileSystem += " to " + TraitsOf(*setup.destination).description;

@@ -15,6 +15,7 @@ namespace kadoro::crash {
 
 enum class RunUnderTest {
     KadoroConvertWithDelete,  // kadoro-cli convert --scheme 3 --delete SOURCE DEST
+    KadoroExportWithDelete,   // the same with --to-jpeg, of photographs with a JPEG inside
     NaiveCopyThenRemove,      // cp of every source into the destination, then rm, no flush
 };
 

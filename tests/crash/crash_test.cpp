@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 #include "crash/crash_run.h"
 
@@ -78,6 +79,38 @@ INSTANTIATE_TEST_SUITE_P(TwoDisks, CrashConsistencyAcrossDisks,
                                            FileSystemKind::BindfsOverExt4),
                          [](const ::testing::TestParamInfo<FileSystemKind>& info) {
                              return "ext4_to_" + TraitsOf(info.param).testName;
+                         });
+
+// Exports to JPEG are staged, flushed and placed as copies are: on ext4 and onto exFAT through
+// FUSE, no crash state loses a photograph or leaves an export under its name that does not give
+// its photograph back whole.
+class CrashConsistencyOfExports : public ::testing::TestWithParam<std::optional<FileSystemKind>> {};
+
+TEST_P(CrashConsistencyOfExports, ExportWithDeleteLosesNoPhotographInAnyCrashState) {
+    CrashRunSetup setup =
+        SetupFor(FileSystemKind::Ext4WithJournal, RunUnderTest::KadoroExportWithDelete);
+    setup.destination = GetParam();
+    if (setup.destination) {
+        setup.plan.prefixesPerStretch = 2;
+        setup.plan.randomSubsetsPerStretch = 2;
+    }
+    for (const auto kind : {std::optional(setup.fileSystem), setup.destination}) {
+        if (!kind) continue;
+        const std::string missing = MissingForCrashTest(*kind, setup.writeLogProgram);
+        if (!missing.empty()) GTEST_SKIP() << TraitsOf(*kind).description << ": " << missing;
+    }
+
+    const CrashRunReport report = RecordAndCheck(setup);
+    std::cout << report.Summary() << "\n";
+    EXPECT_GT(report.fsyncs, 0u) << report.Summary();
+    EXPECT_TRUE(report.failures.empty()) << report.Summary() << "\n" << report.FailureList();
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, CrashConsistencyOfExports,
+                         ::testing::Values(std::nullopt, std::optional(FileSystemKind::ExfatFuse)),
+                         [](const ::testing::TestParamInfo<std::optional<FileSystemKind>>& info) {
+                             return info.param ? "ext4_to_" + TraitsOf(*info.param).testName
+                                               : std::string("ext4");
                          });
 
 // cp then rm with no flush at all must lose photographs in some crash state on ext4 without a

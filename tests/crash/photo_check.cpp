@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 
+#include "readers/j6i_export_format.h"
 #include "support/j6i_fixture.h"
 
 namespace kadoro::crash {
@@ -78,7 +79,7 @@ std::string Quoted(const std::string& name) {
 
 }  // namespace
 
-std::vector<Photograph> MakePhotographs(int count) {
+std::vector<Photograph> MakePhotographs(int count, bool jpegInside) {
     std::vector<Photograph> photos;
     std::mt19937 random(20240611);
     for (int i = 1; i <= count; ++i) {
@@ -89,6 +90,12 @@ std::vector<Photograph> MakePhotographs(int count) {
         // Past the header and its JPEG start marker, bytes of this photograph alone.
         for (std::size_t at = fixture.headerSize + 2; at < bytes.size(); ++at)
             bytes[at] = static_cast<std::uint8_t>(random());
+        if (jpegInside) {
+            const test::Bytes scan(bytes.begin() + fixture.headerSize + 2, bytes.end());
+            bytes.resize(fixture.headerSize);
+            const test::Bytes picture = test::MarkerOnlyJpegWithScan(scan);
+            bytes.insert(bytes.end(), picture.begin(), picture.end());
+        }
         char name[16];
         std::snprintf(name, sizeof name, "P%07d.J6I", i);
         photos.push_back({name, std::move(bytes)});
@@ -130,8 +137,12 @@ PhotoCheckResult CheckPhotographs(const std::vector<Photograph>& photos,
             continue;
         }
         const Photograph* match = nullptr;
+        const auto exported = RebuildJ6iOriginal(*file.bytes);
         for (const Photograph& photo : photos) {
             if (photo.bytes == *file.bytes) match = &photo;
+            if (exported && exported->name == photo.name && exported->bytes == photo.bytes) {
+                match = &photo;
+            }
         }
         if (match != nullptr) {
             ++visibleCopies[match->name];

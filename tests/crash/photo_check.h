@@ -15,8 +15,9 @@ struct Photograph {
 };
 
 // count .J6I photographs of some tens of KB, each with its own date and its own image bytes
-// throughout, so that no block of one can pass for a block of another.
-std::vector<Photograph> MakePhotographs(int count);
+// throughout, so that no block of one can pass for a block of another. With jpegInside those
+// bytes are laid out as a JPEG picture, as an export to JPEG needs them.
+std::vector<Photograph> MakePhotographs(int count, bool jpegInside = false);
 void WritePhotographs(const std::vector<Photograph>& photos, const std::string& folder);
 
 struct PhotoCheckResult {
@@ -31,7 +32,7 @@ struct PhotoCheckResult {
 
 // Every photograph must be at its source name with its bytes or, with its bytes, under some
 // visible name in the destination folder; every visible regular file of the destination must
-// hold the bytes of a photograph. Hidden ".kadoro-copy-*" files are the copy's temporaries: they
+// hold the bytes of a photograph, or be an export to JPEG that gives one back whole. Hidden ".kadoro-copy-*" files are the copy's temporaries: they
 // neither count as a photograph kept nor as a bad name. A photograph in lost+found is lost to
 // its user; the report says so. Missing folders count as empty.
 PhotoCheckResult CheckPhotographs(const std::vector<Photograph>& photos,

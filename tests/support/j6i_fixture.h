@@ -25,6 +25,8 @@ Bytes MakeJ6iBytes(const J6iFixture& fixture = {});
 // header, a scan header, scanBytes of byte-stuffed stand-in scan data, end of image) that the
 // picture search accepts; no decoder can show it. For tests without an image encoder.
 Bytes MarkerOnlyJpeg(std::size_t scanBytes);
+// The same layout around the given scan bytes, byte-stuffed.
+Bytes MarkerOnlyJpegWithScan(const Bytes& scan);
 
 // A .J6I file whose header is followed by MarkerOnlyJpeg(scanBytes) after gap zero bytes, then the
 // trailing bytes.
