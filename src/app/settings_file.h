@@ -38,8 +38,8 @@ std::optional<int> ReadSettingsInteger(std::string_view text);
 std::optional<Settings> ReadSettings(const std::string& path);
 
 // Writes "save_ini" and, when settings.saveState is set, the drives, folders, scheme,
-// "skip_identical" and "to_jpeg", keeping every other section and key of the file (creating it and its folder
-// when missing). False when the file cannot be written; it is then as it was.
+// "skip_identical" and "to_jpeg", keeping every other section and key of the file (creating it and
+// its folder when missing). False when the file cannot be written; it is then as it was.
 bool WriteSettings(const std::string& path, const Settings& settings);
 
 }  // namespace kadoro

@@ -37,9 +37,9 @@ struct RunOptionBoxes {
 };
 
 // Sets saveState from settings and, when it is set, both panel pairs, the scheme box and the
-// run options' boxes. A source folder that cannot be entered gets its message and the source pair goes back to where
-// it started; a destination folder that cannot be entered gets its message and the destination
-// pair goes to the source pair as restored.
+// run options' boxes. A source folder that cannot be entered gets its message and the source pair
+// goes back to where it started; a destination folder that cannot be entered gets its message and
+// the destination pair goes to the source pair as restored.
 void RestoreSettings(const Settings& settings, SettingsPanel& panel, QCheckBox& saveState,
                      QComboBox& scheme, const RunOptionBoxes& options, MessageBoxes& boxes,
                      QWidget* parent);

@@ -29,8 +29,8 @@ int Fail(const std::string& message, int status) {
 // Stages the original, makes it durable, places it under the first free name from its own
 // name on, and makes the name durable.
 std::optional<std::string> WriteDurably(const DestinationFolder& folder,
-                                        const std::string& exportPath,
-                                        const WholeFile& exported, const J6iOriginal& original) {
+                                        const std::string& exportPath, const WholeFile& exported,
+                                        const J6iOriginal& original) {
     StagedCopy staged;
     if (folder.StageBuilt(original.bytes, exportPath, exported.identity, original.name, staged) !=
         StageResult::Staged) {

@@ -116,8 +116,13 @@ inline constexpr const char* kReportOrientationLabel = "画像の向き         
 // A JPEG file exported from a .J6I file: the original's name, before the lines of its header.
 inline constexpr const char* kReportOriginalNameLabel = "元ﾌｧｲﾙ名            : ";
 // Orientations 1 to 8 as the TIFF standard numbers them: how the picture is turned for showing.
-inline constexpr const char* kReportOrientations[] = {
-    "1 (標準)",         "2 (左右反転)",         "3 (180度回転)",         "4 (上下反転)",
-    "5 (左右反転, 左90度回転)", "6 (右90度回転)", "7 (左右反転, 右90度回転)", "8 (左90度回転)"};
+inline constexpr const char* kReportOrientations[] = {"1 (標準)",
+                                                      "2 (左右反転)",
+                                                      "3 (180度回転)",
+                                                      "4 (上下反転)",
+                                                      "5 (左右反転, 左90度回転)",
+                                                      "6 (右90度回転)",
+                                                      "7 (左右反転, 右90度回転)",
+                                                      "8 (左90度回転)"};
 
 }  // namespace kadoro::texts

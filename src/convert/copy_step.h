@@ -35,7 +35,7 @@ struct CopyStepRequest {
     std::string destinationFolder;
     std::string baseName;  // the new name before the collision rule
     FileKind kind;
-    std::string copyErrorLine;  // the converter's own wording of a failed copy
+    std::string copyErrorLine;         // the converter's own wording of a failed copy
     std::optional<BuiltFile> built{};  // staged instead of a copy of the source's bytes
 };
 

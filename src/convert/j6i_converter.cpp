@@ -51,8 +51,8 @@ J6iConvertResult ConvertJ6iFile(ConversionContext& context, const std::string& s
     }
 
     if (context.options.toJpeg) {
-        return ExportJ6iAsJpeg(context, {sourceFolder, sourcePath, destinationFolder, fileName,
-                                         *baseName, header});
+        return ExportJ6iAsJpeg(
+            context, {sourceFolder, sourcePath, destinationFolder, fileName, *baseName, header});
     }
     return ToConvertResult<J6iConvertResult>(
         CopyToFreeName(context, {sourceFolder, sourcePath, destinationFolder, *baseName,

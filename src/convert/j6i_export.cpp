@@ -20,11 +20,10 @@ constexpr std::size_t kMaxJ6iBytes = std::size_t{64} << 20;
 // The header's shooting time, by the same year rule as the names; nothing when it is no calendar
 // date (invalid BCD digits), so that no impossible Exif date is written.
 std::optional<std::tm> ShotTimeOf(const J6iHeader& header) {
-    const std::string text =
-        FormatText("%04d:%02d:%02d %02d:%02d:%02d", J6iFullYear(BcdToInt(header.shotYear())),
-                   BcdToInt(header.shotMonth()), BcdToInt(header.shotDay()),
-                   BcdToInt(header.shotHour()), BcdToInt(header.shotMinute()),
-                   BcdToInt(header.shotSecond()));
+    const std::string text = FormatText(
+        "%04d:%02d:%02d %02d:%02d:%02d", J6iFullYear(BcdToInt(header.shotYear())),
+        BcdToInt(header.shotMonth()), BcdToInt(header.shotDay()), BcdToInt(header.shotHour()),
+        BcdToInt(header.shotMinute()), BcdToInt(header.shotSecond()));
     return ParseExifDateTime(text);
 }
 
@@ -76,9 +75,9 @@ J6iConvertResult ExportJ6iAsJpeg(ConversionContext& context, const J6iExportRequ
         return RebuildsTo(readBack, original, name);
     };
     return ToConvertResult<J6iConvertResult>(CopyToFreeName(
-        context, {request.sourceFolder, request.sourcePath, request.destinationFolder,
-                  JpgName(request.baseName), FileKind::Jpg, texts::kJ6iCopyError,
-                  std::move(built)}));
+        context,
+        {request.sourceFolder, request.sourcePath, request.destinationFolder,
+         JpgName(request.baseName), FileKind::Jpg, texts::kJ6iCopyError, std::move(built)}));
 }
 
 }  // namespace kadoro

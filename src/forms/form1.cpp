@@ -95,10 +95,8 @@ void TForm1::CreateControls() {
         ComboBox1->addItem(QString::fromUtf8(std::string(SchemeItemText(scheme)).c_str()));
     }
     ComboBox1->setCurrentIndex(0);
-    CheckBoxToJpeg = PlaceWithText<QCheckBox>(this, "CheckBoxToJpeg", "JPEG変換", 584, 194,
-                                              73, 17);
-    SetHint(CheckBoxToJpeg,
-            "J6Iﾌｧｲﾙを、元のﾌｧｲﾙを中に残した標準のJPEGﾌｧｲﾙ(.jpg)に変換します。");
+    CheckBoxToJpeg = PlaceWithText<QCheckBox>(this, "CheckBoxToJpeg", "JPEG変換", 584, 194, 73, 17);
+    SetHint(CheckBoxToJpeg, "J6Iﾌｧｲﾙを、元のﾌｧｲﾙを中に残した標準のJPEGﾌｧｲﾙ(.jpg)に変換します。");
     CheckBoxToJpeg->setStyle(new FittingCheckBoxStyle(2, this));
     CheckBoxToJpeg->setEnabled(ExifSupported());
     ListBox1 = Place<QListWidget>(this, "ListBox1", 304, 216, 353, 177);

@@ -43,7 +43,8 @@ std::optional<FileIdentity> CompareFileWithBytes(const std::string& path,
     const auto file = ReadOnlyFile::Open(path);
     if (!file) return std::nullopt;
     const auto identity = file->RegularFileIdentity();
-    if (!identity || identity->size < 0 || static_cast<std::size_t>(identity->size) != bytes.size()) {
+    if (!identity || identity->size < 0 ||
+        static_cast<std::size_t>(identity->size) != bytes.size()) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> chunk(kChunkSize);

@@ -268,8 +268,7 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
     return StageResult::Staged;
 }
 
-bool DestinationFolder::CreateStagingFile(const std::string& targetName,
-                                          StagedCopy& staged) const {
+bool DestinationFolder::CreateStagingFile(const std::string& targetName, StagedCopy& staged) const {
     switch (method_) {
         case StagingMethod::UnnamedTemporary:
             staged.file_ = CreateUnnamedTemporary(folder_.get());
@@ -326,7 +325,8 @@ std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const Stage
             ::openat(folder_.get(), copy.stagedName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     }
     const int fd = reader ? reader.get() : copy.file_.get();
-    struct stat status {}, written {};
+    struct stat status {
+    }, written{};
     if (::fstat(fd, &status) != 0 || ::fstat(copy.file_.get(), &written) != 0 ||
         status.st_ino != written.st_ino || status.st_dev != written.st_dev || status.st_size < 0) {
         return std::nullopt;
@@ -334,8 +334,8 @@ std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const Stage
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + filled, bytes.size() - filled,
-                                    static_cast<off_t>(filled));
+        const ssize_t got =
+            ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return std::nullopt;
         filled += static_cast<std::size_t>(got);

@@ -32,7 +32,8 @@ std::optional<int> DigitsAt(std::string_view text, std::size_t offset, std::size
 
 std::optional<std::tm> ParseExifDateTime(std::string_view text) {
     // Cameras pad the 20-byte field with NULs or blanks; nothing else may follow the seconds.
-    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
+        text.remove_suffix(1);
     constexpr std::string_view kPattern = "dddd:dd:dd dd:dd:dd";
     if (text.size() != kPattern.size()) return std::nullopt;
     for (std::size_t i = 0; i < kPattern.size(); ++i) {

@@ -30,7 +30,8 @@ std::string TextOf(const Exiv2::ExifData& data, const char* key) {
     const Exiv2::Exifdatum* datum = Find(data, key);
     if (!datum || datum->typeId() != Exiv2::asciiString) return {};
     std::string text = datum->toString();
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+        text.pop_back();
     return text;
 }
 

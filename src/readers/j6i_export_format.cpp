@@ -26,13 +26,15 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
         std::array<std::uint32_t, 256> entries{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             entries[n] = c;
         }
         return entries;
     }();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t byte : bytes) crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    for (const std::uint8_t byte : bytes)
+        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -113,7 +115,8 @@ std::optional<std::vector<std::uint8_t>> BuildJ6iExport(std::span<const std::uin
                                                         const std::string& originalName,
                                                         const std::optional<std::tm>& shotTime) {
     if (picture.begin + 2 > picture.end || picture.end > original.size() ||
-        originalName.size() > 0xFFFF || original.size() > std::numeric_limits<std::uint32_t>::max()) {
+        originalName.size() > 0xFFFF ||
+        original.size() > std::numeric_limits<std::uint32_t>::max()) {
         return std::nullopt;
     }
     std::optional<std::vector<std::uint8_t>> exifTiff;

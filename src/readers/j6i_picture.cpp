@@ -31,8 +31,7 @@ bool IsValidFrame(const ByteReader& bytes, std::size_t data, std::size_t length)
 
 bool IsValidScanHeader(const ByteReader& bytes, std::size_t data, std::size_t length) {
     const auto components = bytes.Read8(data);
-    return components && *components >= 1 && *components <= 4 &&
-           length == 6u + 2u * *components;
+    return components && *components >= 1 && *components <= 4 && length == 6u + 2u * *components;
 }
 
 // The offset of the marker that ends entropy-coded data starting at position: its 0xFF byte.
@@ -45,7 +44,8 @@ std::optional<std::size_t> EndOfEntropyData(const ByteReader& bytes, std::size_t
             continue;
         }
         std::size_t next = position + 1;
-        while (bytes.Read8(next) == 0xFF) ++next;  // fill bytes
+        while (bytes.Read8(next) == 0xFF)
+            ++next;  // fill bytes
         const auto code = bytes.Read8(next);
         if (!code) return std::nullopt;
         if (*code == 0x00 || (*code >= 0xD0 && *code <= 0xD7)) {
@@ -84,7 +84,8 @@ std::optional<PictureBounds> FindJ6iPicture(std::span<const std::uint8_t> file) 
     while (true) {
         if (bytes.Read8(position) != 0xFF) return std::nullopt;
         std::size_t codeAt = position + 1;
-        while (bytes.Read8(codeAt) == 0xFF) ++codeAt;
+        while (bytes.Read8(codeAt) == 0xFF)
+            ++codeAt;
         const auto marker = bytes.Read8(codeAt);
         if (!marker) return std::nullopt;
         position = codeAt + 1;

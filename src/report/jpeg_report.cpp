@@ -7,11 +7,11 @@
 
 #include "common/format_text.h"
 #include "common/system_texts.h"
+#include "platform/file_reading.h"
 #include "readers/exif_facts.h"
+#include "readers/j6i_export_format.h"
 #include "readers/jpeg_camera_info.h"
 #include "report/camera_text_display.h"
-#include "platform/file_reading.h"
-#include "readers/j6i_export_format.h"
 #include "report/exif_report.h"
 #include "report/j6i_report.h"
 #include "report/report_lines.h"

@@ -186,7 +186,8 @@ TEST_F(SettingsFileTest, AMissingDestinationDriveIsReadAsAbsentAndWrittenSo) {
     ASSERT_TRUE(WriteSettings(path_, Saved(4)));
     ASSERT_TRUE(WriteSettings(path_, withoutDrive));
     EXPECT_EQ(ReadText(path_), "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndir_from=" + cards_ +
-                                   "\ndir_to=" + photos_ + "\nformat=4\nskip_identical=0\nto_jpeg=0\n");
+                                   "\ndir_to=" + photos_ +
+                                   "\nformat=4\nskip_identical=0\nto_jpeg=0\n");
     EXPECT_EQ(ReadSettings(path_), withoutDrive);
 }
 

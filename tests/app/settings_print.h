@@ -11,8 +11,8 @@ inline void PrintTo(const Settings& settings, std::ostream* os) {
     *os << "{saveState " << settings.saveState << ", source '" << settings.sourceDrive << "' '"
         << settings.sourceFolder << "', destination "
         << (settings.destinationDrive ? "'" + *settings.destinationDrive + "'" : "(no drive)")
-        << " '" << settings.destinationFolder << "', scheme " << settings.scheme << ", skipIdentical "
-        << settings.skipIdentical << ", toJpeg " << settings.toJpeg << "}";
+        << " '" << settings.destinationFolder << "', scheme " << settings.scheme
+        << ", skipIdentical " << settings.skipIdentical << ", toJpeg " << settings.toJpeg << "}";
 }
 
 }  // namespace kadoro

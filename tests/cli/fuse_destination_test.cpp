@@ -168,8 +168,8 @@ TEST_P(FuseDestinationTest, EveryExportToJpegKeepsItsOriginal) {
         test::SetLastWriteTime(source + "/" + name, kShotTime);
     }
 
-    const auto result = test::RunCli(
-        {"convert", "--scheme", "3", "--delete", "--to-jpeg", source, destination});
+    const auto result =
+        test::RunCli({"convert", "--scheme", "3", "--delete", "--to-jpeg", source, destination});
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
 
     ASSERT_TRUE(mounted_->Stop()) << mounted_->error();

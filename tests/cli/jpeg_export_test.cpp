@@ -54,18 +54,20 @@ TEST(J6iPictureTest, FindsThePictureAndRefusesWhatIsNoJpeg) {
     cut.resize(kHeaderEnd + 5 + jpeg.size() - 2);  // no end-of-image marker
     Bytes noFrame = test::J6iWithJpeg(24, 16, 0);
     noFrame.resize(kHeaderEnd);
-    for (const std::uint8_t byte : {0xFF, 0xD8, 0xFF, 0xD9}) noFrame.push_back(byte);
+    for (const std::uint8_t byte : {0xFF, 0xD8, 0xFF, 0xD9})
+        noFrame.push_back(byte);
     Bytes headerOnly = test::J6iWithJpeg(24, 16, 0);
     headerOnly.resize(kHeaderEnd);
-    for (const Refused& c : {Refused{"cut", cut}, Refused{"noFrame", noFrame},
-                             Refused{"headerOnly", headerOnly}}) {
+    for (const Refused& c :
+         {Refused{"cut", cut}, Refused{"noFrame", noFrame}, Refused{"headerOnly", headerOnly}}) {
         EXPECT_FALSE(FindJ6iPicture(c.bytes)) << c.name;
     }
 }
 
 class JpegExportTest : public testing::Test {
 protected:
-    JpegExportTest() : source_(folder_.MakeFolder("card")), destination_(folder_.MakeFolder("out")) {}
+    JpegExportTest()
+        : source_(folder_.MakeFolder("card")), destination_(folder_.MakeFolder("out")) {}
     std::string Source(const std::string& name) const { return source_ + "/" + name; }
     std::string Destination(const std::string& name) const { return destination_ + "/" + name; }
 
@@ -92,8 +94,8 @@ TEST_F(JpegExportTest, RoundTripKeepsEveryByteAndThePicture) {
 
     // The same pixels as the picture inside the .J6I: its coded data were not touched.
     const Bytes exported = test::ReadFileBytes(Destination(exportedName));
-    const QImage inside = Decoded(std::span(original).subspan(kHeaderEnd + 7, original.size() -
-                                                                  kHeaderEnd - 7 - 9));
+    const QImage inside =
+        Decoded(std::span(original).subspan(kHeaderEnd + 7, original.size() - kHeaderEnd - 7 - 9));
     ASSERT_FALSE(inside.isNull());
     EXPECT_EQ(Decoded(exported), inside);
 
@@ -121,9 +123,8 @@ TEST_F(JpegExportTest, RoundTripKeepsEveryByteAndThePicture) {
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(Lines(lines.end() - 5, lines.end()),
               (Lines{"元ﾌｧｲﾙ名            : P0000012.J6I",
-                     "撮 影 日 付          : 1997年11月23日 14:05:09",
-                     "DSCﾊﾞｰｼﾞｮﾝ           : 1.0", "ﾍﾞｯﾀﾞｰｻｲｽﾞ           : 172ﾊﾞｲﾄ",
-                     "DCﾊﾞｰｼﾞｮﾝ            : DC2 1.00"}));
+                     "撮 影 日 付          : 1997年11月23日 14:05:09", "DSCﾊﾞｰｼﾞｮﾝ           : 1.0",
+                     "ﾍﾞｯﾀﾞｰｻｲｽﾞ           : 172ﾊﾞｲﾄ", "DCﾊﾞｰｼﾞｮﾝ            : DC2 1.00"}));
 }
 
 TEST_F(JpegExportTest, AJ6iWithoutAPictureIsKeptAndThePreviewNamesJpgFiles) {
@@ -156,14 +157,14 @@ TEST_F(JpegExportTest, AJ6iWithoutAPictureIsKeptAndThePreviewNamesJpgFiles) {
 TEST_F(JpegExportTest, AnInterruptedExportingMoveFinishesWithoutDuplicates) {
     test::WriteFileBytes(Source("P0000001.J6I"), J6iWithPicture(16, 16, 3, "T"));
     test::WriteFileBytes(Source("P0000002.J6I"), J6iWithPicture(20, 16, 0, ""));
-    ASSERT_EQ(test::RunCli({"convert", "--to-jpeg", "--scheme", "9", source_, destination_,
-                            "P0000001.J6I"})
+    ASSERT_EQ(test::RunCli(
+                  {"convert", "--to-jpeg", "--scheme", "9", source_, destination_, "P0000001.J6I"})
                   .exitStatus,
               0);
 
-    const test::CliResult rerun = test::RunCli({"convert", "--to-jpeg", "--delete",
-                                                "--skip-identical", "--scheme", "9", source_,
-                                                destination_});
+    const test::CliResult rerun =
+        test::RunCli({"convert", "--to-jpeg", "--delete", "--skip-identical", "--scheme", "9",
+                      source_, destination_});
     EXPECT_EQ(rerun.exitStatus, 0) << rerun.out;
     EXPECT_EQ(rerun.outLines(),
               (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-1405-001.jpg]",
@@ -209,8 +210,8 @@ TEST_F(JpegExportTest, AKillDuringAnExportWithDeleteLosesNothing) {
             if (std::filesystem::exists(Source(name))) {
                 EXPECT_EQ(test::ReadFileBytes(Source(name)), bytes) << name;
             } else {
-                EXPECT_EQ(found[name], 1) << name << " deleted without its export, " << delayMs
-                                          << " ms";
+                EXPECT_EQ(found[name], 1)
+                    << name << " deleted without its export, " << delayMs << " ms";
             }
         }
     }

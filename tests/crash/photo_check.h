@@ -32,9 +32,10 @@ struct PhotoCheckResult {
 
 // Every photograph must be at its source name with its bytes or, with its bytes, under some
 // visible name in the destination folder; every visible regular file of the destination must
-// hold the bytes of a photograph, or be an export to JPEG that gives one back whole. Hidden ".kadoro-copy-*" files are the copy's temporaries: they
-// neither count as a photograph kept nor as a bad name. A photograph in lost+found is lost to
-// its user; the report says so. Missing folders count as empty.
+// hold the bytes of a photograph, or be an export to JPEG that gives one back whole. Hidden
+// ".kadoro-copy-*" files are the copy's temporaries: they neither count as a photograph kept nor as
+// a bad name. A photograph in lost+found is lost to its user; the report says so. Missing folders
+// count as empty.
 PhotoCheckResult CheckPhotographs(const std::vector<Photograph>& photos,
                                   const std::string& sourceFolder,
                                   const std::string& destinationFolder,

@@ -63,8 +63,9 @@ TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem
         window.form().Button1->click();
         EXPECT_FALSE(window.form().isVisible());
     }
-    EXPECT_EQ(Settings(), "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" +
-                              cards_ + "\ndir_to=" + photos_ + "\nformat=2\nskip_identical=0\nto_jpeg=0\n");
+    EXPECT_EQ(Settings(),
+              "[Kadoro for Windows]\nsave_ini=1\ndrv_from=/\ndrv_to=/\ndir_from=" + cards_ +
+                  "\ndir_to=" + photos_ + "\nformat=2\nskip_identical=0\nto_jpeg=0\n");
     EXPECT_TRUE(boxes_.texts.empty());
 }
 

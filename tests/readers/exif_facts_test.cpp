@@ -88,9 +88,9 @@ TEST(ExifFactsTest, FallsBackToTheDigitizedDateButNeverToTheEditTime) {
 
 TEST(ExifFactsTest, FindsTheBlockBehindOtherSegmentsAndTellsWhatIsNoJpeg) {
     ExifFacts facts;
-    const Bytes behindCameraText = test::WithExifBlock(
-        test::MakeJpegWithCameraText(test::CameraTextBlock("SEIKO", {})),
-        {.dateTimeOriginal = "1998:03:04 05:06:07"});
+    const Bytes behindCameraText =
+        test::WithExifBlock(test::MakeJpegWithCameraText(test::CameraTextBlock("SEIKO", {})),
+                            {.dateTimeOriginal = "1998:03:04 05:06:07"});
     ASSERT_EQ(ReadBytes(behindCameraText, facts), ExifReadResult::Read);
     EXPECT_EQ(Shown(facts.dateTimeOriginal), "1998-03-04 05:06:07");
 

@@ -26,10 +26,10 @@ TEST(J6iExportFormatTest, GivesBackEveryOriginalByteForByte) {
         Bytes original;
     };
     // Trailing bytes beyond one segment's room make the record span several segments.
-    for (const Case& c : {Case{"plain", test::J6iWithMarkerOnlyJpeg(2000, 0, "")},
-                          Case{"gapAndTrailer", test::J6iWithMarkerOnlyJpeg(2000, 37, "TRAIL\0")},
-                          Case{"longTrailer",
-                               test::J6iWithMarkerOnlyJpeg(500, 3, std::string(200000, 'x'))}}) {
+    for (const Case& c :
+         {Case{"plain", test::J6iWithMarkerOnlyJpeg(2000, 0, "")},
+          Case{"gapAndTrailer", test::J6iWithMarkerOnlyJpeg(2000, 37, "TRAIL\0")},
+          Case{"longTrailer", test::J6iWithMarkerOnlyJpeg(500, 3, std::string(200000, 'x'))}}) {
         const auto exported = Export(c.original, "P0000012.J6I");
         const auto rebuilt = RebuildJ6iOriginal(exported);
         ASSERT_TRUE(rebuilt) << c.name;
@@ -38,8 +38,9 @@ TEST(J6iExportFormatTest, GivesBackEveryOriginalByteForByte) {
         // The picture's own bytes after its start marker end the export unchanged.
         const auto picture = FindJ6iPicture(c.original);
         const std::size_t tail = picture->end - picture->begin - 2;
-        EXPECT_TRUE(std::equal(exported.end() - static_cast<std::ptrdiff_t>(tail), exported.end(),
-                               c.original.begin() + static_cast<std::ptrdiff_t>(picture->begin + 2)))
+        EXPECT_TRUE(
+            std::equal(exported.end() - static_cast<std::ptrdiff_t>(tail), exported.end(),
+                       c.original.begin() + static_cast<std::ptrdiff_t>(picture->begin + 2)))
             << c.name;
     }
 }

@@ -33,24 +33,21 @@ protected:
 
 TEST_F(ExifReportTest, FollowsTheCameraTextLines) {
     const Lines lines = ReportLines(
-        "PICT0001.JPG",
-        test::WithExifBlock(
-            test::MakeJpegWithCameraText(test::CameraTextBlock("SEIKO", {"TimeDate=-1"})),
-            {.dateTimeOriginal = "1998:03:04 05:06:07", .make = "SEIKO EPSON",
-             .model = "CP-500", .orientation = 8}));
+        "PICT0001.JPG", test::WithExifBlock(test::MakeJpegWithCameraText(
+                                                test::CameraTextBlock("SEIKO", {"TimeDate=-1"})),
+                                            {.dateTimeOriginal = "1998:03:04 05:06:07",
+                                             .make = "SEIKO EPSON",
+                                             .model = "CP-500",
+                                             .orientation = 8}));
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[0], "メーカー             : SEIKO");
     EXPECT_EQ(lines[1], "撮影時刻             : 撮影日付なし");
     EXPECT_EQ(Lines(lines.begin() + 10, lines.end()),
               (Lines{"Exif 撮影日時        : 1998年03月04日 05:06:07",
-                     "Exif ﾒｰｶｰ            : SEIKO EPSON",
-                     "Exif ﾓﾃﾞﾙ            : CP-500",
-                     "画素数               : 不明",
-                     "露出時間             : 不明",
-                     "絞り値               : 不明",
-                     "ISO感度              : 不明",
-                     "焦点距離             : 不明",
-                     "画像の向き           : 8 (左90度回転)"}));
+                     "Exif ﾒｰｶｰ            : SEIKO EPSON", "Exif ﾓﾃﾞﾙ            : CP-500",
+                     "画素数               : 不明", "露出時間             : 不明",
+                     "絞り値               : 不明", "ISO感度              : 不明",
+                     "焦点距離             : 不明", "画像の向き           : 8 (左90度回転)"}));
 }
 
 TEST_F(ExifReportTest, StandsAloneWithoutCameraTextAndInJpegFiles) {

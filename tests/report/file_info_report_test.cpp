@@ -89,8 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
             "RelIndex", "P0000001.REL", test::Bytes(600, 0x80), FileInfoResult::RelIndex, {}},
         ReportCase{
             "OtherExtension", "notes.txt", test::Bytes(5, 'x'), FileInfoResult::Complete, {}},
-        ReportCase{"FourLetterJpegIsReadAsAJpeg", "photo.JPEG", test::Bytes(40, 0xFF),
-                   FileInfoResult::LayoutDiffers, {"情報がありません"}},
+        ReportCase{"FourLetterJpegIsReadAsAJpeg",
+                   "photo.JPEG",
+                   test::Bytes(40, 0xFF),
+                   FileInfoResult::LayoutDiffers,
+                   {"情報がありません"}},
         ReportCase{"NoExtension", "README", test::Bytes{}, FileInfoResult::Complete, {}},
         ReportCase{"ShortJ6i",
                    "P1.J6I",

@@ -34,8 +34,8 @@ const Lines kOlympusLines = {"メーカー             : OL?MPUS OPTICAL CO.,LTD
 // What the report and the conversion give for a sample file.
 struct Outcome {
     FileInfoResult result;
-    Lines cameraLines;     // the report's lines after the three general ones
-    const char* newName;   // scheme 3, copied as PICT0001.JPG; nothing when refused
+    Lines cameraLines;    // the report's lines after the three general ones
+    const char* newName;  // scheme 3, copied as PICT0001.JPG; nothing when refused
 };
 
 struct SampleCase {
@@ -88,62 +88,51 @@ TEST_P(SampleFileTest, ConversionNamesTheCopy) {
 }
 
 const Outcome kNoInformation = {FileInfoResult::LayoutDiffers, {"情報がありません"}, nullptr};
-const Outcome kOlympusBlock = {FileInfoResult::Complete, kOlympusLines,
-                               "1997-01-01 0004 001 .jpg"};
+const Outcome kOlympusBlock = {FileInfoResult::Complete, kOlympusLines, "1997-01-01 0004 001 .jpg"};
 
 // The Exif facts agree with ExifTool's reading of the files (EXIFTOOL-OUTPUT.md).
 INSTANTIATE_TEST_SUITE_P(
     Samples, SampleFileTest,
-    testing::Values(
-        SampleCase{"OlympusFuzzed",
-                   "metadata-extractor-images/21ad703b38e2c350215bb92a849486f3.jpg",
-                   kOlympusBlock, kOlympusBlock},
-        SampleCase{"OlympusHeaderRepaired", "derived/21ad703b-header-repaired.jpg",
-                   kOlympusBlock, kOlympusBlock},
-        // The position rule points into XMP text there, whose UTF-16 NULs end the reading; the
-        // picture is dated by its Exif block.
-        SampleCase{"AgfaBlockElsewhere",
-                   "exiftool-t-images/ExifTool.jpg",
-                   {FileInfoResult::Complete,
-                    {"Exif 撮影日時        : 2001年05月19日 18:36:41",
-                     "Exif ﾒｰｶｰ            : FUJIFILM",
-                     "Exif ﾓﾃﾞﾙ            : FinePix2400Zoom",
-                     "画素数               : 100x80",
-                     "露出時間             : 不明",
-                     "絞り値               : F3.5",
-                     "ISO感度              : 100",
-                     "焦点距離             : 6.0mm",
-                     "画像の向き           : 1 (標準)"},
-                    "2001-05-19 1836 001 .jpg"},
-                   kNoInformation},
-        SampleCase{"SanyoWithoutBlock",
-                   "metadata-extractor-images/Sanyo SR662.jpg",
-                   {FileInfoResult::Complete,
-                    {"Exif 撮影日時        : 2001年09月15日 18:11:27",
-                     "Exif ﾒｰｶｰ            : SANYO Electric Co.,Ltd.",
-                     "Exif ﾓﾃﾞﾙ            : SR662",
-                     "画素数               : 1024x768",
-                     "露出時間             : 1/4秒",
-                     "絞り値               : F2.8",
-                     "ISO感度              : 不明",
-                     "焦点距離             : 6.0mm",
-                     "画像の向き           : 1 (標準)"},
-                    "2001-09-15 1811 001 .jpg"},
-                   kNoInformation},
-        SampleCase{"OlympusExifWithoutBlock",
-                   "metadata-extractor-images/Olympus C2040Z.jpg",
-                   {FileInfoResult::Complete,
-                    {"Exif 撮影日時        : 2002年02月28日 16:19:51",
-                     "Exif ﾒｰｶｰ            : OLYMPUS OPTICAL CO.,LTD",
-                     "Exif ﾓﾃﾞﾙ            : C2040Z",
-                     "画素数               : 400x300",
-                     "露出時間             : 1/40秒",
-                     "絞り値               : F2.0",
-                     "ISO感度              : 100",
-                     "焦点距離             : 9.5mm",
-                     "画像の向き           : 1 (標準)"},
-                    "2002-02-28 1619 001 .jpg"},
-                   kNoInformation}),
+    testing::Values(SampleCase{"OlympusFuzzed",
+                               "metadata-extractor-images/21ad703b38e2c350215bb92a849486f3.jpg",
+                               kOlympusBlock, kOlympusBlock},
+                    SampleCase{"OlympusHeaderRepaired", "derived/21ad703b-header-repaired.jpg",
+                               kOlympusBlock, kOlympusBlock},
+                    // The position rule points into XMP text there, whose UTF-16 NULs end the
+                    // reading; the picture is dated by its Exif block.
+                    SampleCase{"AgfaBlockElsewhere",
+                               "exiftool-t-images/ExifTool.jpg",
+                               {FileInfoResult::Complete,
+                                {"Exif 撮影日時        : 2001年05月19日 18:36:41",
+                                 "Exif ﾒｰｶｰ            : FUJIFILM",
+                                 "Exif ﾓﾃﾞﾙ            : FinePix2400Zoom",
+                                 "画素数               : 100x80", "露出時間             : 不明",
+                                 "絞り値               : F3.5", "ISO感度              : 100",
+                                 "焦点距離             : 6.0mm", "画像の向き           : 1 (標準)"},
+                                "2001-05-19 1836 001 .jpg"},
+                               kNoInformation},
+                    SampleCase{"SanyoWithoutBlock",
+                               "metadata-extractor-images/Sanyo SR662.jpg",
+                               {FileInfoResult::Complete,
+                                {"Exif 撮影日時        : 2001年09月15日 18:11:27",
+                                 "Exif ﾒｰｶｰ            : SANYO Electric Co.,Ltd.",
+                                 "Exif ﾓﾃﾞﾙ            : SR662", "画素数               : 1024x768",
+                                 "露出時間             : 1/4秒", "絞り値               : F2.8",
+                                 "ISO感度              : 不明", "焦点距離             : 6.0mm",
+                                 "画像の向き           : 1 (標準)"},
+                                "2001-09-15 1811 001 .jpg"},
+                               kNoInformation},
+                    SampleCase{"OlympusExifWithoutBlock",
+                               "metadata-extractor-images/Olympus C2040Z.jpg",
+                               {FileInfoResult::Complete,
+                                {"Exif 撮影日時        : 2002年02月28日 16:19:51",
+                                 "Exif ﾒｰｶｰ            : OLYMPUS OPTICAL CO.,LTD",
+                                 "Exif ﾓﾃﾞﾙ            : C2040Z", "画素数               : 400x300",
+                                 "露出時間             : 1/40秒", "絞り値               : F2.0",
+                                 "ISO感度              : 100", "焦点距離             : 9.5mm",
+                                 "画像の向き           : 1 (標準)"},
+                                "2002-02-28 1619 001 .jpg"},
+                               kNoInformation}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,8 +24,16 @@ Bytes WithExifBlock(Bytes jpeg, const ExifTags& tags) {
     if (jpeg.size() < 4) throw std::invalid_argument("a JPEG file has at least SOI and EOI");
     const Bytes tiff = ExifTiff(tags);
     const std::size_t length = 2 + 6 + tiff.size();
-    Bytes segment = {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
-                     static_cast<std::uint8_t>(length & 0xFF), 'E', 'x', 'i', 'f', 0, 0};
+    Bytes segment = {0xFF,
+                     0xE1,
+                     static_cast<std::uint8_t>(length >> 8),
+                     static_cast<std::uint8_t>(length & 0xFF),
+                     'E',
+                     'x',
+                     'i',
+                     'f',
+                     0,
+                     0};
     segment.insert(segment.end(), tiff.begin(), tiff.end());
     jpeg.insert(jpeg.end() - 2, segment.begin(), segment.end());
     return jpeg;

@@ -30,17 +30,19 @@ Bytes MakeJ6iBytes(const J6iFixture& fixture) {
 
 Bytes MarkerOnlyJpeg(std::size_t scanBytes) {
     Bytes scan(scanBytes);
-    for (std::size_t i = 0; i < scanBytes; ++i) scan[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (std::size_t i = 0; i < scanBytes; ++i)
+        scan[i] = static_cast<std::uint8_t>(i * 37 + 11);
     return MarkerOnlyJpegWithScan(scan);
 }
 
 Bytes MarkerOnlyJpegWithScan(const Bytes& scan) {
     Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
-    for (int i = 0; i < 64; ++i) jpeg.push_back(static_cast<std::uint8_t>(1 + i));
+    for (int i = 0; i < 64; ++i)
+        jpeg.push_back(static_cast<std::uint8_t>(1 + i));
     // A frame of 640 x 480, three components; a scan of the three.
-    const Bytes headers = {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03, 0x01, 0x22,
-                           0x00, 0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xDA, 0x00, 0x0C, 0x03,
-                           0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00};
+    const Bytes headers = {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03, 0x01,
+                           0x22, 0x00, 0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xDA, 0x00,
+                           0x0C, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00};
     jpeg.insert(jpeg.end(), headers.begin(), headers.end());
     for (const std::uint8_t byte : scan) {
         jpeg.push_back(byte);
