@@ -14,6 +14,7 @@ packages=(
   qt6-image-formats-plugins     # lumo shows TIFF, WebP and the other formats beyond Qt's own
   libsimpleini-dev              # the settings file
   libexiv2-dev                  # Exif blocks: dates of camera JPEGs, dates of exported .J6I
+  zlib1g-dev                    # the checksum an exported .J6I keeps of its original
   libimage-exiftool-perl        # exiftool: the tests' independent reading of written Exif
   fonts-ipafont-gothic          # the window's Japanese fonts
   xvfb xauth openbox x11-apps   # the window without a display, a window manager, screenshots

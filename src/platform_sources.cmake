@@ -11,6 +11,7 @@ if(WIN32)
     platform/folder_entry_names_windows.cpp
     platform/folder_listing_windows.cpp
     platform/folder_search_windows.cpp
+    platform/memory_reuse_windows.cpp
     platform/open_file_limit_windows.cpp
     platform/process_id_windows.cpp
     platform/read_ahead_windows.cpp
@@ -24,6 +25,7 @@ if(WIN32)
   set(KADORO_CP932_DECODER_SOURCE common/cp932_decoding_windows.cpp)
   # Debian packages no exiv2 for mingw-w64: the Windows build reads and writes no Exif.
   set(KADORO_EXIF_LIBRARY_SOURCE readers/exif_library_none.cpp)
+  set(KADORO_CRC32_SOURCE readers/crc32_portable.cpp)
   set(KADORO_CLI_PLATFORM_SOURCES cli/folder_argument_windows.cpp cli/interrupt_watch_windows.cpp)
 else()
   set(KADORO_PLATFORM_SOURCES
@@ -35,6 +37,7 @@ else()
     platform/file_operations_posix.cpp
     platform/folder_entry_names_posix.cpp
     platform/folder_listing_posix.cpp
+    platform/memory_reuse_posix.cpp
     platform/open_file_limit_posix.cpp
     platform/process_id_posix.cpp
     platform/read_ahead_posix.cpp
@@ -46,5 +49,6 @@ else()
   )
   set(KADORO_CP932_DECODER_SOURCE common/cp932_decoding_iconv.cpp)
   set(KADORO_EXIF_LIBRARY_SOURCE readers/exif_library_exiv2.cpp)
+  set(KADORO_CRC32_SOURCE readers/crc32_zlib.cpp)
   set(KADORO_CLI_PLATFORM_SOURCES cli/folder_argument.cpp cli/interrupt_watch.cpp)
 endif()

@@ -11,12 +11,14 @@
 #include "common/version_option.h"
 #include "forms/fonts.h"
 #include "forms/message_boxes.h"
+#include "platform/memory_reuse.h"
 #include "platform/open_file_limit.h"
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so that it needs no display.
     if (kadoro::AsksForVersion(argc, argv)) return kadoro::PrintVersion("kadoro");
     kadoro::RaiseOpenFileLimit();
+    kadoro::KeepFreedMemoryForReuse();
     kadoro::QtMessageBoxes boxes;
     kadoro::KadoroApplication application(argc, argv, boxes);
     kadoro::KadoroApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kadoro.svg")));

@@ -9,6 +9,7 @@
 #include "cli/restore_command.h"
 #include "common/version_option.h"
 #include "convert/naming.h"
+#include "platform/memory_reuse.h"
 #include "platform/open_file_limit.h"
 
 namespace {
@@ -65,6 +66,7 @@ void PrintUsage(std::FILE* stream) {
 
 int main(int argc, char** argv) {
     kadoro::RaiseOpenFileLimit();
+    kadoro::KeepFreedMemoryForReuse();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         PrintUsage(stderr);

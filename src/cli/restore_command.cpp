@@ -36,9 +36,8 @@ std::optional<std::string> WriteDurably(const DestinationFolder& folder,
         StageResult::Staged) {
         return std::nullopt;
     }
-    const auto readBack = folder.ReadBack(staged);
     std::array<StagedCopy*, 1> copies = {&staged};
-    if (!readBack || *readBack != original.bytes || !folder.MakeDurable(copies) ||
+    if (!folder.ReadsBackAs(staged, original.bytes) || !folder.MakeDurable(copies) ||
         !folder.ConfirmWrittenBack(staged)) {
         folder.Discard(staged);
         return std::nullopt;

@@ -82,8 +82,7 @@ StageResult StageFor(const DestinationFolder& folder, const CopyStepRequest& req
     const StageResult result =
         folder.StageBuilt(built.bytes, request.sourcePath, built.builtFrom, targetName, staged);
     if (result != StageResult::Staged) return result;
-    const auto readBack = folder.ReadBack(staged);
-    if (!readBack || *readBack != built.bytes || !built.readBackIsSound(*readBack)) {
+    if (!folder.ReadsBackAs(staged, built.bytes)) {
         folder.Discard(staged);
         return StageResult::Failed;
     }

@@ -2,9 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -21,12 +19,11 @@ ConvertResult ToConvertResult(CopyStepResult step) {
     return static_cast<ConvertResult>(static_cast<int>(step));
 }
 
-// A file built from the source instead of copied from it (a .J6I exported as a JPEG file).
+// A file built from the source instead of copied from it (a .J6I exported as a JPEG file), its
+// bytes checked by the builder; the staged file must read back as exactly these bytes.
 struct BuiltFile {
     std::vector<std::uint8_t> bytes;
     FileIdentity builtFrom;  // the source as it was read to build them
-    // Checks the bytes as they read back from the staged file before the copy may be placed.
-    std::function<bool(std::span<const std::uint8_t>)> readBackIsSound;
 };
 
 struct CopyStepRequest {

@@ -27,12 +27,6 @@ std::optional<std::tm> ShotTimeOf(const J6iHeader& header) {
     return ParseExifDateTime(text);
 }
 
-bool RebuildsTo(std::span<const std::uint8_t> exported, const std::vector<std::uint8_t>& original,
-                const std::string& name) {
-    const auto rebuilt = RebuildJ6iOriginal(exported);
-    return rebuilt && rebuilt->name == name && rebuilt->bytes == original;
-}
-
 std::string JpgName(const std::string& j6iName) {
     return j6iName.substr(0, j6iName.size() - 4) + ".jpg";  // the ".j6i" every scheme ends with
 }
@@ -62,7 +56,9 @@ J6iConvertResult ExportJ6iAsJpeg(ConversionContext& context, const J6iExportRequ
     }
     auto exported =
         BuildJ6iExport(source.bytes, *picture, request.fileName, ShotTimeOf(request.header));
-    if (!exported || !RebuildsTo(*exported, source.bytes, request.fileName)) {
+    // What is written must give the original back: checked here on the built bytes, and by the
+    // copy step on the written file, which must read back as exactly these bytes.
+    if (!exported || !ExportGivesBack(*exported, source.bytes, request.fileName)) {
         context.log.AppendLine(texts::kJ6iCopyError);
         return J6iConvertResult::CopyFailed;
     }
@@ -70,10 +66,6 @@ J6iConvertResult ExportJ6iAsJpeg(ConversionContext& context, const J6iExportRequ
     BuiltFile built;
     built.bytes = std::move(*exported);
     built.builtFrom = source.identity;
-    built.readBackIsSound = [original = std::move(source.bytes),
-                             name = request.fileName](std::span<const std::uint8_t> readBack) {
-        return RebuildsTo(readBack, original, name);
-    };
     return ToConvertResult<J6iConvertResult>(CopyToFreeName(
         context,
         {request.sourceFolder, request.sourcePath, request.destinationFolder,

@@ -18,9 +18,10 @@ struct J6iExportRequest {
     J6iHeader header;
 };
 
-// Reads the whole file, finds the JPEG picture inside it, builds the JPEG file with the shot's
-// Exif dates and the original's other bytes and name, and checks that the original rebuilds from
-// it byte for byte. Then it is staged, read back and checked again, and committed as a copy is.
+// Reads the whole file, finds the JPEG picture inside it and builds the JPEG file with the shot's
+// Exif dates and the original's other bytes and name, and checks that the original rebuilt from
+// it equals the source byte for byte. That file is staged and counts as written only when the
+// staged file reads back as exactly those bytes; then it is committed as a copy is.
 // A file without a JPEG picture inside logs "JPEG画像が見つかりません! [path]" and is left alone.
 J6iConvertResult ExportJ6iAsJpeg(ConversionContext& context, const J6iExportRequest& request);
 

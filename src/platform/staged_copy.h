@@ -92,8 +92,8 @@ public:
                            const FileIdentity& builtFrom, const std::string& targetName,
                            StagedCopy& copy) const;
 
-    // The staged copy's bytes as they read back from its file; nothing when they cannot be read.
-    std::optional<std::vector<std::uint8_t>> ReadBack(const StagedCopy& copy) const;
+    // Whether the staged copy's file reads back as exactly these bytes.
+    bool ReadsBackAs(const StagedCopy& copy, std::span<const std::uint8_t> expected) const;
 
     // Makes the staged copies' data durable: one copy by its own flush, several by one flush of
     // the whole file system where that is trusted, else each by its own flush. Each copy's own

@@ -312,7 +312,8 @@ StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t> bytes,
     return StageResult::Staged;
 }
 
-std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const StagedCopy& copy) const {
+bool DestinationFolder::ReadsBackAs(const StagedCopy& copy,
+                                    std::span<const std::uint8_t> expected) const {
     // Through a descriptor of its own: fusefat answers a read through the descriptor that wrote
     // the file, before it is flushed, with stale bytes, while what it stores is right.
     UniqueFd reader;
@@ -328,19 +329,23 @@ std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const Stage
     struct stat status {
     }, written{};
     if (::fstat(fd, &status) != 0 || ::fstat(copy.file_.get(), &written) != 0 ||
-        status.st_ino != written.st_ino || status.st_dev != written.st_dev || status.st_size < 0) {
-        return std::nullopt;
+        status.st_ino != written.st_ino || status.st_dev != written.st_dev ||
+        status.st_size != static_cast<off_t>(expected.size())) {
+        return false;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got =
-            ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
+    std::array<std::uint8_t, 64 * 1024> chunk;
+    std::size_t compared = 0;
+    while (compared < expected.size()) {
+        const std::size_t wanted = std::min(chunk.size(), expected.size() - compared);
+        const ssize_t got = ::pread(fd, chunk.data(), wanted, static_cast<off_t>(compared));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return std::nullopt;
-        filled += static_cast<std::size_t>(got);
+        if (got <= 0 ||
+            !std::equal(chunk.begin(), chunk.begin() + got, expected.begin() + compared)) {
+            return false;
+        }
+        compared += static_cast<std::size_t>(got);
     }
-    return bytes;
+    return true;
 }
 
 bool DestinationFolder::MakeDurable(std::span<StagedCopy* const> copies) const {

@@ -200,23 +200,28 @@ StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t> bytes,
     return StageResult::Staged;
 }
 
-std::optional<std::vector<std::uint8_t>> DestinationFolder::ReadBack(const StagedCopy& copy) const {
+bool DestinationFolder::ReadsBackAs(const StagedCopy& copy,
+                                    std::span<const std::uint8_t> expected) const {
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(copy.file_.get(), &size) || size.QuadPart < 0) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
-    for (std::size_t offset = 0; offset < bytes.size();) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-        DWORD got = 0;
-        const auto piece =
-            static_cast<DWORD>(std::min<std::size_t>(kCopyPiece, bytes.size() - offset));
-        if (!::ReadFile(copy.file_.get(), bytes.data() + offset, piece, &got, &at) || got == 0) {
-            return std::nullopt;
-        }
-        offset += got;
+    if (!::GetFileSizeEx(copy.file_.get(), &size) ||
+        static_cast<std::uint64_t>(size.QuadPart) != expected.size()) {
+        return false;
     }
-    return bytes;
+    std::vector<std::uint8_t> chunk(64 * 1024);
+    for (std::size_t compared = 0; compared < expected.size();) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(compared & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(compared) >> 32);
+        const auto wanted =
+            static_cast<DWORD>(std::min<std::size_t>(chunk.size(), expected.size() - compared));
+        DWORD got = 0;
+        if (!::ReadFile(copy.file_.get(), chunk.data(), wanted, &got, &at) || got == 0 ||
+            !std::equal(chunk.begin(), chunk.begin() + got, expected.begin() + compared)) {
+            return false;
+        }
+        compared += got;
+    }
+    return true;
 }
 
 bool DestinationFolder::MakeDurable(std::span<StagedCopy* const> copies) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "readers/byte_reader.h"
+#include "readers/crc32.h"
 #include "readers/exif_encoding.h"
 
 namespace kadoro {
@@ -20,23 +21,6 @@ constexpr std::size_t kMaxSegmentData = 0xFFFF - 2;
 constexpr std::size_t kChunkHeader = kOriginalSignature.size() + 4;  // signature, index, count
 constexpr std::size_t kMaxChunk = kMaxSegmentData - kChunkHeader;
 constexpr std::uint8_t kRecordVersion = 1;
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> entries{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t byte : bytes)
-        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
 
 void Put16(std::vector<std::uint8_t>& out, std::size_t value) {
     out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -127,7 +111,9 @@ std::optional<std::vector<std::uint8_t>> BuildJ6iExport(std::span<const std::uin
         }
     }
 
+    const std::size_t pictureLength = picture.end - picture.begin;
     std::vector<std::uint8_t> record;
+    record.reserve(1 + 2 + originalName.size() + 4 * 5 + original.size() - pictureLength);
     record.push_back(kRecordVersion);
     Put16(record, originalName.size());
     PutText(record, originalName);
@@ -141,7 +127,11 @@ std::optional<std::vector<std::uint8_t>> BuildJ6iExport(std::span<const std::uin
     const std::size_t chunks = (record.size() + kMaxChunk - 1) / kMaxChunk;
     if (chunks > 0xFFFF) return std::nullopt;
 
-    std::vector<std::uint8_t> out = {0xFF, 0xD8};
+    std::vector<std::uint8_t> out;
+    out.reserve(2 + 4 + kExifSignature.size() + (exifTiff ? exifTiff->size() : 0) +
+                chunks * (4 + kChunkHeader) + record.size() + pictureLength);
+    out.push_back(0xFF);
+    out.push_back(0xD8);
     if (exifTiff) {
         std::vector<std::uint8_t> exif;
         PutText(exif, kExifSignature);
@@ -149,19 +139,25 @@ std::optional<std::vector<std::uint8_t>> BuildJ6iExport(std::span<const std::uin
         PutSegment(out, kExifMarker, exif);
     }
     for (std::size_t index = 0; index < chunks; ++index) {
-        std::vector<std::uint8_t> data;
-        PutText(data, kOriginalSignature);
-        Put16(data, index);
-        Put16(data, chunks);
         const std::size_t from = index * kMaxChunk;
-        PutBytes(data, std::span(record).subspan(from, std::min(kMaxChunk, record.size() - from)));
-        PutSegment(out, kOriginalMarker, data);
+        const std::size_t length = std::min(kMaxChunk, record.size() - from);
+        out.push_back(0xFF);
+        out.push_back(kOriginalMarker);
+        Put16(out, 2 + kChunkHeader + length);
+        PutText(out, kOriginalSignature);
+        Put16(out, index);
+        Put16(out, chunks);
+        PutBytes(out, std::span(record).subspan(from, length));
     }
     PutBytes(out, original.subspan(picture.begin + 2, picture.end - picture.begin - 2));
     return out;
 }
 
-std::optional<J6iOriginal> RebuildJ6iOriginal(std::span<const std::uint8_t> exported) {
+namespace {
+
+enum class ChecksumCheck { Check, Skip };
+
+std::optional<J6iOriginal> Rebuild(std::span<const std::uint8_t> exported, ChecksumCheck check) {
     const ByteReader file(exported);
     if (file.Read16be(0) != 0xFFD8) return std::nullopt;
     const auto record = GatherRecord(file);
@@ -202,8 +198,23 @@ std::optional<J6iOriginal> RebuildJ6iOriginal(std::span<const std::uint8_t> expo
     original.bytes.push_back(0xD8);
     PutBytes(original.bytes, exported.last(tail));
     PutBytes(original.bytes, *suffix);
-    if (original.bytes.size() != *size || Crc32(original.bytes) != *crc) return std::nullopt;
+    if (original.bytes.size() != *size) return std::nullopt;
+    if (check == ChecksumCheck::Check && Crc32(original.bytes) != *crc) return std::nullopt;
     return original;
+}
+
+}  // namespace
+
+std::optional<J6iOriginal> RebuildJ6iOriginal(std::span<const std::uint8_t> exported) {
+    return Rebuild(exported, ChecksumCheck::Check);
+}
+
+bool ExportGivesBack(std::span<const std::uint8_t> exported, std::span<const std::uint8_t> original,
+                     const std::string& name) {
+    const auto rebuilt = Rebuild(exported, ChecksumCheck::Skip);
+    return rebuilt && rebuilt->name == name &&
+           std::equal(rebuilt->bytes.begin(), rebuilt->bytes.end(), original.begin(),
+                      original.end());
 }
 
 }  // namespace kadoro

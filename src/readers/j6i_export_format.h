@@ -41,6 +41,11 @@ struct J6iOriginal {
 // picture was changed since). The name is checked to be a bare file name.
 std::optional<J6iOriginal> RebuildJ6iOriginal(std::span<const std::uint8_t> exported);
 
+// Whether the exported bytes rebuild exactly this original under this name; compared byte for
+// byte, so the recorded checksum is not needed.
+bool ExportGivesBack(std::span<const std::uint8_t> exported, std::span<const std::uint8_t> original,
+                     const std::string& name);
+
 // Whether the name may be written into a folder as it stands: not empty, no folder separator,
 // no NUL or other control byte, not "." or "..", at most 255 bytes.
 bool IsBareFileName(const std::string& name);

@@ -2,6 +2,7 @@
 #include "readers/j6i_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "readers/byte_reader.h"
 #include "readers/j6i_header.h"
@@ -35,25 +36,25 @@ bool IsValidScanHeader(const ByteReader& bytes, std::size_t data, std::size_t le
 }
 
 // The offset of the marker that ends entropy-coded data starting at position: its 0xFF byte.
-std::optional<std::size_t> EndOfEntropyData(const ByteReader& bytes, std::size_t position) {
-    while (true) {
-        const auto byte = bytes.Read8(position);
-        if (!byte) return std::nullopt;
-        if (*byte != 0xFF) {
-            ++position;
-            continue;
-        }
+std::optional<std::size_t> EndOfEntropyData(std::span<const std::uint8_t> file,
+                                            std::size_t position) {
+    while (position < file.size()) {
+        const auto* found = static_cast<const std::uint8_t*>(
+            std::memchr(file.data() + position, 0xFF, file.size() - position));
+        if (found == nullptr) return std::nullopt;
+        position = static_cast<std::size_t>(found - file.data());
         std::size_t next = position + 1;
-        while (bytes.Read8(next) == 0xFF)
+        while (next < file.size() && file[next] == 0xFF)
             ++next;  // fill bytes
-        const auto code = bytes.Read8(next);
-        if (!code) return std::nullopt;
-        if (*code == 0x00 || (*code >= 0xD0 && *code <= 0xD7)) {
+        if (next == file.size()) return std::nullopt;
+        const std::uint8_t code = file[next];
+        if (code == 0x00 || (code >= 0xD0 && code <= 0xD7)) {
             position = next + 1;  // a stuffed 0xFF, or a restart marker inside the scan
             continue;
         }
         return next - 1;
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ std::optional<PictureBounds> FindJ6iPicture(std::span<const std::uint8_t> file) 
         if (*marker == 0xDA) {
             if (!frameSeen || !IsValidScanHeader(bytes, data, *length)) return std::nullopt;
             scanSeen = true;
-            const auto end = EndOfEntropyData(bytes, position);
+            const auto end = EndOfEntropyData(file, position);
             if (!end) return std::nullopt;
             position = *end;
         }

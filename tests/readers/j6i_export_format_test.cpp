@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "readers/crc32.h"
 #include "readers/j6i_picture.h"
 #include "support/j6i_fixture.h"
 
@@ -18,6 +19,18 @@ std::vector<std::uint8_t> Export(const Bytes& original, const std::string& name)
     const auto exported = BuildJ6iExport(original, *picture, name, std::nullopt);
     if (!exported) throw std::runtime_error("no export");
     return *exported;
+}
+
+// The checksum an export keeps is zlib's CRC-32, by zlib on Linux and by its own tables on
+// Windows: both must give the standard values.
+TEST(J6iExportFormatTest, TheChecksumIsTheStandardCrc32) {
+    const std::string check = "123456789";
+    EXPECT_EQ(Crc32(std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
+              0xCBF43926u);
+    Bytes pattern(100003);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<std::uint8_t>(i * 31);
+    EXPECT_EQ(Crc32(pattern), 0xAC545A15u);  // as Python's zlib.crc32 gives it
 }
 
 TEST(J6iExportFormatTest, GivesBackEveryOriginalByteForByte) {

@@ -1,0 +1,8 @@
+// The Windows heap keeps freed blocks for reuse by itself.
+#include "platform/memory_reuse.h"
+
+namespace kadoro {
+
+void KeepFreedMemoryForReuse() {}
+
+}  // namespace kadoro
