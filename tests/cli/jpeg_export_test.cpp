@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <thread>
 
@@ -104,6 +105,8 @@ TEST_F(JpegExportTest, RoundTripKeepsEveryByteAndThePicture) {
         const test::CommandResult exif = test::RunCommand(
             {"exiftool", "-s3", "-DateTimeOriginal", "-CreateDate", Destination(exportedName)});
         EXPECT_EQ(exif.output, "1997:11:23 14:05:09\n1997:11:23 14:05:09\n");
+    } else {
+        std::cout << "exiftool is not installed: the dates were not read back by it\n";
     }
 
     // restore gives the original back under its name, and never over an existing file.
