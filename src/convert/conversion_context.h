@@ -11,6 +11,7 @@
 
 #include "common/log_sink.h"
 #include "convert/copy_pipeline.h"
+#include "convert/export_preparer.h"
 #include "convert/naming.h"
 #include "convert/ordered_run_log.h"
 #include "convert/pending_names.h"
@@ -59,6 +60,8 @@ public:
 
     OrderedRunLog log;
     const RunOptions options;
+    // Where the run builds exports ahead of the converter (options.toJpeg); may be none.
+    ExportPreparer* exportsAhead = nullptr;
     FreeNameMemo freeNames;
     PendingNames pendingNames;
     const std::stop_token stop;

@@ -18,10 +18,10 @@ struct J6iExportRequest {
     J6iHeader header;
 };
 
-// Reads the whole file, finds the JPEG picture inside it and builds the JPEG file with the shot's
-// Exif dates and the original's other bytes and name, and checks that the original rebuilt from
-// it equals the source byte for byte. That file is staged and counts as written only when the
-// staged file reads back as exactly those bytes; then it is committed as a copy is.
+// Takes the export the run built ahead (context.exportsAhead), or builds it now (PrepareExport:
+// the JPEG picture inside, the shot's Exif dates, the original's other bytes and name, checked to
+// give the original back byte for byte). It is staged and counts as written only when the staged
+// file reads back as exactly those bytes; then it is committed as a copy is.
 // A file without a JPEG picture inside logs "JPEG画像が見つかりません! [path]" and is left alone.
 J6iConvertResult ExportJ6iAsJpeg(ConversionContext& context, const J6iExportRequest& request);
 

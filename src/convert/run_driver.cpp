@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "convert/export_preparer.h"
 #include "convert/j6i_converter.h"
 #include "convert/jpeg_converter.h"
 #include "convert/rel_converter.h"
@@ -85,8 +87,10 @@ const FileType* FindFileType(std::string_view upperExtension) {
 // each batch handed on at once.
 class SourceReadAhead {
 public:
-    SourceReadAhead(const RunRequest& request, const DestinationFolder* destination)
+    SourceReadAhead(const RunRequest& request, const DestinationFolder* destination,
+                    ExportPreparer* exports)
         : request_(request),
+          exports_(exports),
           // Where the copies share the sources' blocks, and in a preview, which copies nothing,
           // only what the readers read is read.
           bytes_(request.options.dryRun ||
@@ -105,6 +109,9 @@ public:
             if (extension == ".J6I" || extension == ".JPG" || extension == ".JPEG") {
                 readAhead_.Add(JoinFolderPath(request_.sourceFolder, entry.name), bytes_);
             }
+            if (exports_ && extension == ".J6I") {
+                exports_->Add(JoinFolderPath(request_.sourceFolder, entry.name), entry.name);
+            }
         }
         readAhead_.Submit();
     }
@@ -114,6 +121,7 @@ private:
     static constexpr std::uint64_t kReaderBytes = 64 * 1024;
 
     const RunRequest& request_;
+    ExportPreparer* const exports_;  // builds the exports of the .J6I files ahead, if any
     const std::uint64_t bytes_;
     ReadAhead readAhead_;
     std::size_t next_ = 0;
@@ -149,10 +157,15 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
         // Its end commits every copy still staged and writes the last lines. A preview stages
         // nothing and leaves the destination folder unopened: opening it clears stale temporaries.
         const bool preview = request.options.dryRun;
+        // Exports are built on a thread of their own while the run writes the ones before.
+        std::optional<ExportPreparer> exportsAhead;
+        if (request.options.toJpeg && !preview) exportsAhead.emplace();
         ConversionContext context(log, request.options,
                                   preview ? CommitPace::EachCopy : CommitPace::Grouped, stop);
+        context.exportsAhead = exportsAhead ? &*exportsAhead : nullptr;
         SourceReadAhead readAhead(
-            request, preview ? nullptr : context.DestinationFor(request.destinationFolder).get());
+            request, preview ? nullptr : context.DestinationFor(request.destinationFolder).get(),
+            context.exportsAhead);
         std::size_t number = 0;
         for (const FileListEntry& entry : request.files) {
             if (!entry.selected) continue;
