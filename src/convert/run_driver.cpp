@@ -157,15 +157,21 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
         // Its end commits every copy still staged and writes the last lines. A preview stages
         // nothing and leaves the destination folder unopened: opening it clears stale temporaries.
         const bool preview = request.options.dryRun;
-        // Exports are built on a thread of their own while the run writes the ones before.
         std::optional<ExportPreparer> exportsAhead;
-        if (request.options.toJpeg && !preview) exportsAhead.emplace();
         ConversionContext context(log, request.options,
                                   preview ? CommitPace::EachCopy : CommitPace::Grouped, stop);
-        context.exportsAhead = exportsAhead ? &*exportsAhead : nullptr;
-        SourceReadAhead readAhead(
-            request, preview ? nullptr : context.DestinationFor(request.destinationFolder).get(),
-            context.exportsAhead);
+        const DestinationFolder* destination =
+            preview ? nullptr : context.DestinationFor(request.destinationFolder).get();
+        // Exports are built on a thread of their own while the run writes the ones before, where
+        // the destination is a local file system of the trusted kind. Behind FUSE, fusefat hands a
+        // read made while it writes another file stale bytes; the export's checks then refuse
+        // the file, but it should not have been refused.
+        if (request.options.toJpeg && destination &&
+            destination->flushScope() == FlushScope::WholeFileSystem) {
+            exportsAhead.emplace();
+            context.exportsAhead = &*exportsAhead;
+        }
+        SourceReadAhead readAhead(request, destination, context.exportsAhead);
         std::size_t number = 0;
         for (const FileListEntry& entry : request.files) {
             if (!entry.selected) continue;
