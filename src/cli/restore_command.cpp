@@ -17,10 +17,6 @@
 namespace kadoro::cli {
 namespace {
 
-// An exported file holds its picture and the original's other bytes: a little over twice the
-// largest .J6I file a camera wrote.
-constexpr std::size_t kMaxExportBytes = std::size_t{160} << 20;
-
 int Fail(const std::string& message, int status) {
     std::fprintf(stderr, "kadoro-cli restore: %s\n", message.c_str());
     return status;
@@ -70,7 +66,7 @@ int RunRestoreCommand(const std::vector<std::string>& arguments) {
         return kExitUsage;
     }
     const std::string& exportPath = arguments[0];
-    const WholeFile exported = ReadWholeFile(exportPath, kMaxExportBytes);
+    const WholeFile exported = ReadWholeFile(exportPath, kMaxJ6iExportBytes);
     if (exported.status != WholeFile::Status::Read) {
         return Fail("cannot read '" + exportPath + "'", kExitNoInput);
     }

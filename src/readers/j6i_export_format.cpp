@@ -86,6 +86,20 @@ std::optional<std::vector<std::uint8_t>> GatherRecord(const ByteReader& bytes) {
 
 }  // namespace
 
+bool BeginsLikeJ6iExport(std::span<const std::uint8_t> firstBytes) {
+    const ByteReader bytes(firstBytes);
+    if (bytes.Read16be(0) != 0xFFD8) return false;
+    std::size_t position = 2;
+    if (bytes.Read16be(position) == (0xFF00 | kExifMarker)) {
+        const auto length = bytes.Read16be(position + 2);
+        if (!length) return false;
+        position += 2u + *length;
+    }
+    const auto data = bytes.Slice(position + 4, kOriginalSignature.size());
+    return bytes.Read16be(position) == (0xFF00 | kOriginalMarker) && data &&
+           StartsWith(*data, kOriginalSignature);
+}
+
 bool IsBareFileName(const std::string& name) {
     if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
     return std::none_of(name.begin(), name.end(), [](char c) {

@@ -24,6 +24,14 @@ namespace kadoro {
 //   picture), u32 picture length, u32 suffix length, suffix (everything after the picture),
 //   u32 size and u32 CRC-32 of the whole original; integers big-endian.
 
+// No exported file is larger than this: a little over twice the largest .J6I a camera wrote.
+inline constexpr std::size_t kMaxJ6iExportBytes = std::size_t{160} << 20;
+
+// Whether the file's first bytes begin as an exported file does (its start marker, an optional
+// Exif segment, then the first segment that keeps the original): a cheap test before a file is
+// read whole to rebuild its original.
+bool BeginsLikeJ6iExport(std::span<const std::uint8_t> firstBytes);
+
 // The exported file's bytes: nothing when the Exif block cannot be made (a build without the
 // Exif library). picture must be the bounds FindJ6iPicture gave for original.
 std::optional<std::vector<std::uint8_t>> BuildJ6iExport(std::span<const std::uint8_t> original,

@@ -48,8 +48,10 @@ void AppendCameraTextLines(const JpegCameraInfo& info, LogSink& log) {
 // A JPEG file exported from a .J6I file keeps the original: its name and its header's lines.
 // Returns whether the file keeps one.
 bool AppendKeptOriginalLines(const std::string& path, LogSink& log) {
-    constexpr std::size_t kMaxExportBytes = std::size_t{160} << 20;
-    const WholeFile file = ReadWholeFile(path, kMaxExportBytes);
+    // Most JPEG files are no exports: their first bytes say so without reading them whole.
+    constexpr std::size_t kHeadBytes = 4096;
+    if (!BeginsLikeJ6iExport(ReadFilePrefix(path, kHeadBytes).bytes)) return false;
+    const WholeFile file = ReadWholeFile(path, kMaxJ6iExportBytes);
     if (file.status != WholeFile::Status::Read) return false;
     const auto original = RebuildJ6iOriginal(file.bytes);
     J6iHeader header;

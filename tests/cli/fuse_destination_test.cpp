@@ -59,6 +59,18 @@ void PrintTo(const FuseDestination& destination, std::ostream* out) {
 
 class FuseDestinationTest : public testing::TestWithParam<FuseDestination> {
 protected:
+    // Mounts the file system and makes the destination folder on it, and the source folder on it
+    // or on the test's own disk; skips where that cannot be done here.
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount FUSE file systems";
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no usable /dev/fuse";
+        if (const auto missing = Mount()) GTEST_SKIP() << *missing;
+        destination_ = mountPoint_ + "/photos";
+        std::filesystem::create_directory(destination_);
+        source_ = GetParam().sourceOnItToo ? mountPoint_ + "/DCIM" : folder_.MakeFolder("card");
+        std::filesystem::create_directories(source_);
+    }
+
     // Makes the file system (or, for a mirror, the folder it shows) and mounts it; why not, or
     // nothing.
     std::optional<std::string> Mount() {
@@ -98,18 +110,13 @@ protected:
     std::string below_;
     std::optional<test::LoopDevice> loop_;
     std::optional<test::FuseDaemon> mounted_;
+    std::string destination_;
+    std::string source_;
 };
 
 TEST_P(FuseDestinationTest, EveryCopySucceedsAndKeepsItsBytesAndTime) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount FUSE file systems";
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no usable /dev/fuse";
-    if (const auto missing = Mount()) GTEST_SKIP() << *missing;
-
-    const std::string destination = mountPoint_ + "/photos";
-    std::filesystem::create_directory(destination);
-    const std::string source =
-        GetParam().sourceOnItToo ? mountPoint_ + "/DCIM" : folder_.MakeFolder("card");
-    std::filesystem::create_directories(source);
+    const std::string& destination = destination_;
+    const std::string& source = source_;
     std::map<std::string, test::Bytes> photos;  // by new name
     for (int i = 1; i <= 12; ++i) {
         test::J6iFixture fixture;
@@ -149,15 +156,8 @@ TEST_P(FuseDestinationTest, EveryCopySucceedsAndKeepsItsBytesAndTime) {
 // Exports go through the same staging and flushes as copies: after a remount each is whole and
 // gives its original back.
 TEST_P(FuseDestinationTest, EveryExportToJpegKeepsItsOriginal) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount FUSE file systems";
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no usable /dev/fuse";
-    if (const auto missing = Mount()) GTEST_SKIP() << *missing;
-
-    const std::string destination = mountPoint_ + "/photos";
-    std::filesystem::create_directory(destination);
-    const std::string source =
-        GetParam().sourceOnItToo ? mountPoint_ + "/DCIM" : folder_.MakeFolder("card");
-    std::filesystem::create_directories(source);
+    const std::string& destination = destination_;
+    const std::string& source = source_;
     std::map<std::string, test::Bytes> originals;  // by original name
     for (int i = 1; i <= 8; ++i) {
         char name[32];

@@ -12,6 +12,7 @@
 
 #include "platform/file_opening.h"
 #include "readers/j6i_header.h"
+#include "readers/j6i_picture.h"
 
 namespace kadoro::lumo {
 namespace {
@@ -38,22 +39,14 @@ bool IsJ6i(const QByteArray& head) {
            J6iReadResult::Ok;
 }
 
-// Where a .J6I file's header ends: its header-size field when that lies within the file and
-// not inside the fixed header, else the fixed header's end.
-qint64 J6iHeaderEnd(const QByteArray& file) {
-    J6iHeader header;
-    const auto* first = reinterpret_cast<const std::uint8_t*>(file.constData());
-    ParseJ6iHeader({first, kJ6iHeaderSize}, header);  // the caller has checked the header
-    const qint64 declared = header.headerSize();
-    if (declared >= static_cast<qint64>(kJ6iHeaderSize) && declared < file.size()) return declared;
-    return static_cast<qint64>(kJ6iHeaderSize);
-}
-
 std::unique_ptr<QIODevice> J6iPicture(int fd, qint64 fileSize) {
     if (fileSize > kMaxJ6iFileSize) return nullptr;
     QByteArray file = ReadAt(fd, 0, fileSize);
     if (file.size() < static_cast<qsizetype>(kJ6iHeaderSize)) return nullptr;
-    const qsizetype start = file.indexOf(QByteArrayView("\xFF\xD8", 2), J6iHeaderEnd(file));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.constData());
+    const auto headerEnd =
+        static_cast<qsizetype>(J6iHeaderEnd({bytes, static_cast<std::size_t>(file.size())}));
+    const qsizetype start = file.indexOf(QByteArrayView("\xFF\xD8", 2), headerEnd);
     if (start < 0) return nullptr;
     file.remove(0, start);
     auto buffer = std::make_unique<QBuffer>();
