@@ -169,15 +169,27 @@ std::optional<std::vector<std::uint8_t>> BuildJ6iExport(std::span<const std::uin
 
 namespace {
 
-enum class ChecksumCheck { Check, Skip };
+// An exported file's record read in place: the original's pieces as views into the record and
+// the exported file, nothing copied yet.
+struct RecordedOriginal {
+    std::vector<std::uint8_t> record;  // the gathered chunks; name, prefix and suffix point in it
+    std::span<const std::uint8_t> name;
+    std::span<const std::uint8_t> prefix;
+    std::span<const std::uint8_t> pictureTail;  // after the picture's start marker, in the file
+    std::span<const std::uint8_t> suffix;
+    std::uint32_t size = 0;
+    std::uint32_t crc = 0;
+};
 
-std::optional<J6iOriginal> Rebuild(std::span<const std::uint8_t> exported, ChecksumCheck check) {
+std::optional<RecordedOriginal> ReadRecord(std::span<const std::uint8_t> exported) {
     const ByteReader file(exported);
     if (file.Read16be(0) != 0xFFD8) return std::nullopt;
-    const auto record = GatherRecord(file);
+    auto record = GatherRecord(file);
     if (!record) return std::nullopt;
 
-    const ByteReader fields(*record);
+    RecordedOriginal original;
+    original.record = std::move(*record);
+    const ByteReader fields(original.record);
     std::size_t at = 0;
     if (fields.Read8(at) != kRecordVersion) return std::nullopt;
     at += 1;
@@ -199,36 +211,57 @@ std::optional<J6iOriginal> Rebuild(std::span<const std::uint8_t> exported, Check
     at += 8u + *suffixLength;
     const auto size = fields.Read32be(at);
     const auto crc = fields.Read32be(at + 4);
-    if (!size || !crc || at + 8 != record->size()) return std::nullopt;
+    if (!size || !crc || at + 8 != original.record.size()) return std::nullopt;
 
     // The picture's bytes after its start-of-image marker end the exported file.
     const std::size_t tail = *pictureLength - 2u;
     if (tail > exported.size() - 2) return std::nullopt;
-    J6iOriginal original;
-    original.name.assign(name->begin(), name->end());
-    if (!IsBareFileName(original.name)) return std::nullopt;
-    PutBytes(original.bytes, *prefix);
-    original.bytes.push_back(0xFF);
-    original.bytes.push_back(0xD8);
-    PutBytes(original.bytes, exported.last(tail));
-    PutBytes(original.bytes, *suffix);
-    if (original.bytes.size() != *size) return std::nullopt;
-    if (check == ChecksumCheck::Check && Crc32(original.bytes) != *crc) return std::nullopt;
+    if (std::uint64_t{*prefixLength} + *pictureLength + *suffixLength != *size) return std::nullopt;
+    original.name = *name;
+    original.prefix = *prefix;
+    original.pictureTail = exported.last(tail);
+    original.suffix = *suffix;
+    original.size = *size;
+    original.crc = *crc;
+    if (!IsBareFileName(std::string(name->begin(), name->end()))) return std::nullopt;
     return original;
 }
+
+constexpr std::array<std::uint8_t, 2> kStartOfImage = {0xFF, 0xD8};
 
 }  // namespace
 
 std::optional<J6iOriginal> RebuildJ6iOriginal(std::span<const std::uint8_t> exported) {
-    return Rebuild(exported, ChecksumCheck::Check);
+    const auto recorded = ReadRecord(exported);
+    if (!recorded) return std::nullopt;
+    J6iOriginal original;
+    original.name.assign(recorded->name.begin(), recorded->name.end());
+    original.bytes.reserve(recorded->size);
+    PutBytes(original.bytes, recorded->prefix);
+    PutBytes(original.bytes, kStartOfImage);
+    PutBytes(original.bytes, recorded->pictureTail);
+    PutBytes(original.bytes, recorded->suffix);
+    if (Crc32(original.bytes) != recorded->crc) return std::nullopt;
+    return original;
 }
 
 bool ExportGivesBack(std::span<const std::uint8_t> exported, std::span<const std::uint8_t> original,
                      const std::string& name) {
-    const auto rebuilt = Rebuild(exported, ChecksumCheck::Skip);
-    return rebuilt && rebuilt->name == name &&
-           std::equal(rebuilt->bytes.begin(), rebuilt->bytes.end(), original.begin(),
-                      original.end());
+    const auto recorded = ReadRecord(exported);
+    if (!recorded || recorded->size != original.size() ||
+        !std::equal(recorded->name.begin(), recorded->name.end(), name.begin(), name.end(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); })) {
+        return false;
+    }
+    // Piece by piece against the original, in place: prefix, start marker, picture, suffix.
+    std::span<const std::uint8_t> rest = original;
+    for (const std::span<const std::uint8_t> piece :
+         {recorded->prefix, std::span<const std::uint8_t>(kStartOfImage), recorded->pictureTail,
+          recorded->suffix}) {
+        if (!std::equal(piece.begin(), piece.end(), rest.begin())) return false;
+        rest = rest.subspan(piece.size());
+    }
+    return true;
 }
 
 }  // namespace kadoro

@@ -78,5 +78,34 @@ TEST(J6iExportFormatTest, GivesNothingBackFromAChangedFileOrAPathName) {
     }
 }
 
+// The check a run makes before it writes an export: the export must give back exactly this
+// original under this name; any other byte, length or name is a mismatch.
+TEST(J6iExportFormatTest, ChecksTheExportAgainstTheOriginalItCameFrom) {
+    const Bytes original = test::J6iWithMarkerOnlyJpeg(2000, 5, "TRAIL");
+    const auto exported = Export(original, "P0000012.J6I");
+    EXPECT_TRUE(ExportGivesBack(exported, original, "P0000012.J6I"));
+
+    const auto picture = FindJ6iPicture(original);
+    struct Change {
+        const char* what;
+        std::size_t at;
+    };
+    for (const Change& change : {Change{"header", 0}, Change{"gap", picture->begin - 1},
+                                 Change{"picture", picture->begin + 100},
+                                 Change{"trailer", original.size() - 1}}) {
+        Bytes other = original;
+        other[change.at] ^= 0x01;
+        EXPECT_FALSE(ExportGivesBack(exported, other, "P0000012.J6I")) << change.what;
+    }
+    Bytes longer = original;
+    longer.push_back(0);
+    EXPECT_FALSE(ExportGivesBack(exported, longer, "P0000012.J6I")) << "a longer original";
+    EXPECT_FALSE(ExportGivesBack(exported, Bytes(original.begin(), original.end() - 1),
+                                 "P0000012.J6I"))
+        << "a shorter original";
+    EXPECT_FALSE(ExportGivesBack(exported, original, "P0000013.J6I")) << "another name";
+    EXPECT_FALSE(ExportGivesBack(exported, original, "P0000012.J6")) << "a shorter name";
+}
+
 }  // namespace
 }  // namespace kadoro
