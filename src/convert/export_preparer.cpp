@@ -76,22 +76,31 @@ ExportPreparer::~ExportPreparer() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    workToDo_.notify_one();
     worker_.join();
 }
 
 void ExportPreparer::Add(const std::string& path, const std::string& fileName) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({nextId_++, path, fileName, JobState::Queued, {}});
+        wake = built_ <= kResumeAtBuilt;
     }
-    changed_.notify_all();
+    if (wake) workToDo_.notify_one();
 }
 
 ExportPreparer::Job* ExportPreparer::Find(std::uint64_t id) {
     const auto found =
         std::find_if(jobs_.begin(), jobs_.end(), [id](const Job& job) { return job.id == id; });
     return found == jobs_.end() ? nullptr : &*found;
+}
+
+ExportPreparer::Job* ExportPreparer::NextToBuild() {
+    if (built_ >= kMaxBuiltAhead) return nullptr;
+    const auto queued = std::find_if(jobs_.begin(), jobs_.end(),
+                                     [](const Job& job) { return job.state == JobState::Queued; });
+    return queued == jobs_.end() ? nullptr : &*queued;
 }
 
 std::optional<PreparedExport> ExportPreparer::Take(const std::string& path,
@@ -103,12 +112,22 @@ std::optional<PreparedExport> ExportPreparer::Take(const std::string& path,
     if (queued == jobs_.end()) return std::nullopt;
     const std::uint64_t id = queued->id;
     // The run has passed every file before this one; one being built is dropped when done.
+    for (auto passed = jobs_.begin(); passed != queued; ++passed) {
+        if (passed->state == JobState::Built) --built_;
+    }
     jobs_.erase(jobs_.begin(), queued);
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return Find(id)->state == JobState::Built; });
+    if (jobs_.front().state != JobState::Built) {
+        workToDo_.notify_one();
+        takerWaiting_ = true;
+        jobBuilt_.wait(lock, [&] { return Find(id)->state == JobState::Built; });
+        takerWaiting_ = false;
+    }
     PreparedExport prepared = std::move(jobs_.front().result);
     jobs_.pop_front();
-    changed_.notify_all();
+    --built_;
+    const bool wake = built_ <= kResumeAtBuilt;
+    lock.unlock();
+    if (wake) workToDo_.notify_one();
     return prepared;
 }
 
@@ -116,18 +135,9 @@ void ExportPreparer::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         Job* next = nullptr;
-        changed_.wait(lock, [&] {
-            if (stopping_) return true;
-            const auto built = std::count_if(jobs_.begin(), jobs_.end(), [](const Job& job) {
-                return job.state == JobState::Built;
-            });
-            const auto queued = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& job) {
-                return job.state == JobState::Queued;
-            });
-            next = queued == jobs_.end() || static_cast<std::size_t>(built) >= kMaxBuiltAhead
-                       ? nullptr
-                       : &*queued;
-            return next != nullptr;
+        workToDo_.wait(lock, [&] {
+            next = stopping_ ? nullptr : NextToBuild();
+            return stopping_ || next != nullptr;
         });
         if (stopping_) return;
         next->state = JobState::Building;
@@ -140,7 +150,8 @@ void ExportPreparer::Work() {
         if (Job* job = Find(id)) {
             job->result = std::move(prepared);
             job->state = JobState::Built;
-            changed_.notify_all();
+            ++built_;
+            if (takerWaiting_) jobBuilt_.notify_one();
         }
     }
 }

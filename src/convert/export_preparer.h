@@ -58,12 +58,21 @@ private:
     void Work();
     Job* Find(std::uint64_t id);
 
-    // At most this many exports wait built, each the size of a photograph.
+    // Under the lock: the first queued job when the thread may build it now.
+    Job* NextToBuild();
+
+    // At most this many exports wait built, each the size of a photograph. Once that many wait,
+    // the thread rests until half of them are taken and then builds several in one go, rather
+    // than waking for every export taken.
     static constexpr std::size_t kMaxBuiltAhead = 4;
+    static constexpr std::size_t kResumeAtBuilt = kMaxBuiltAhead / 2;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Job> jobs_;  // in the run's order
+    std::condition_variable workToDo_;  // the thread waits on it
+    std::condition_variable jobBuilt_;  // Take waits on it
+    bool takerWaiting_ = false;
+    std::size_t built_ = 0;  // jobs built and not taken
+    std::deque<Job> jobs_;   // in the run's order
     std::uint64_t nextId_ = 0;
     bool stopping_ = false;
     std::thread worker_;

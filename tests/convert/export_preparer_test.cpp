@@ -47,6 +47,26 @@ TEST_F(ExportPreparerTest, GivesTheExportsBuiltOnTheSpotInTheRunsOrder) {
     EXPECT_FALSE(preparer.Take(folder_.Join("P0000099.J6I"), "P0000099.J6I")) << "never queued";
 }
 
+// Many more files than wait built at once, some passed: the thread rests while enough wait and
+// must always wake again in time for the file the run takes next.
+TEST_F(ExportPreparerTest, KeepsUpWithARunThatTakesSomeAndPassesOthers) {
+    std::vector<std::string> names;
+    for (int i = 10; i < 70; ++i) {
+        const std::string name = "P00000" + std::to_string(i) + ".J6I";
+        test::WriteFileBytes(folder_.Join(name), test::J6iWithMarkerOnlyJpeg(3000, 1, name));
+        names.push_back(name);
+    }
+    ExportPreparer preparer;
+    for (const std::string& name : names)
+        preparer.Add(folder_.Join(name), name);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i % 5 != 0 && i % 7 != 0) continue;  // passed, most of them built by then
+        const auto ahead = preparer.Take(folder_.Join(names[i]), names[i]);
+        ASSERT_TRUE(ahead) << names[i];
+        EXPECT_EQ(ahead->bytes, PrepareExport(folder_.Join(names[i]), names[i]).bytes) << names[i];
+    }
+}
+
 TEST_F(ExportPreparerTest, ARunThatStopsEarlyLeavesNothingRunning) {
     for (int round = 0; round < 20; ++round) {
         ExportPreparer preparer;
