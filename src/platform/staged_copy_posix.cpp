@@ -314,38 +314,46 @@ StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t> bytes,
 
 bool DestinationFolder::ReadsBackAs(const StagedCopy& copy,
                                     std::span<const std::uint8_t> expected) const {
-    // Through a descriptor of its own: fusefat answers a read through the descriptor that wrote
+    // On the local file systems whose flush is trusted, every descriptor of a file reads the same
+    // cached pages, so the one that wrote it serves. Behind FUSE and elsewhere the file is read
+    // through a descriptor of its own: fusefat answers a read through the descriptor that wrote
     // the file, before it is flushed, with stale bytes, while what it stores is right.
     UniqueFd reader;
-    if (copy.stagedName_.empty()) {
-        char procPath[64];
-        std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", copy.file_.get());
-        reader = UniqueFd(::open(procPath, O_RDONLY | O_CLOEXEC));
-    } else {
-        reader = UniqueFd(
-            ::openat(folder_.get(), copy.stagedName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (flushScope_ != FlushScope::WholeFileSystem) {
+        if (copy.stagedName_.empty()) {
+            char procPath[64];
+            std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", copy.file_.get());
+            reader = UniqueFd(::open(procPath, O_RDONLY | O_CLOEXEC));
+        } else {
+            reader = UniqueFd(::openat(folder_.get(), copy.stagedName_.c_str(),
+                                       O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        }
+        struct stat status {
+        }, written{};
+        if (reader && (::fstat(reader.get(), &status) != 0 ||
+                       ::fstat(copy.file_.get(), &written) != 0 ||
+                       status.st_ino != written.st_ino || status.st_dev != written.st_dev)) {
+            return false;
+        }
     }
     const int fd = reader ? reader.get() : copy.file_.get();
-    struct stat status {
-    }, written{};
-    if (::fstat(fd, &status) != 0 || ::fstat(copy.file_.get(), &written) != 0 ||
-        status.st_ino != written.st_ino || status.st_dev != written.st_dev ||
-        status.st_size != static_cast<off_t>(expected.size())) {
-        return false;
-    }
-    std::array<std::uint8_t, 64 * 1024> chunk;
+    // One byte more than expected shows a file longer than it should be.
+    constexpr std::size_t kMostAtOnce = std::size_t{4} << 20;
+    std::vector<std::uint8_t> chunk(std::min(expected.size() + 1, kMostAtOnce));
     std::size_t compared = 0;
-    while (compared < expected.size()) {
-        const std::size_t wanted = std::min(chunk.size(), expected.size() - compared);
-        const ssize_t got = ::pread(fd, chunk.data(), wanted, static_cast<off_t>(compared));
+    for (;;) {
+        const ssize_t got =
+            ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(compared));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 ||
+        if (got < 0) return false;
+        if (got == 0) return compared == expected.size();
+        const auto read = static_cast<std::size_t>(got);
+        if (read > expected.size() - compared ||
             !std::equal(chunk.begin(), chunk.begin() + got, expected.begin() + compared)) {
             return false;
         }
-        compared += static_cast<std::size_t>(got);
+        compared += read;
     }
-    return true;
 }
 
 bool DestinationFolder::MakeDurable(std::span<StagedCopy* const> copies) const {

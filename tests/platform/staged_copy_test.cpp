@@ -12,6 +12,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/file_operations.h"
+#include "platform/file_reading.h"
 #include "support/fixture_files.h"
 #include "support/temp_folder.h"
 
@@ -126,6 +127,29 @@ TEST_P(StagedCopyTest, ASourceThatChangesWhileCopiedIsNotStaged) {
         EXPECT_EQ(folder.Stage(source_, "new.j6i", copy), StageResult::SourceChanged);
         EXPECT_TRUE(changed);
         EXPECT_TRUE(test::FolderEntries(out_).empty()) << "nothing stays of the copy";
+    }
+}
+
+// A built file must read back as exactly its bytes, through the descriptor that wrote it where
+// the file system is trusted and through one of its own elsewhere.
+TEST_P(StagedCopyTest, ABuiltFileReadsBackAsExactlyItsBytes) {
+    const FileIdentity source = ReadWholeFile(source_, 1 << 20).identity;
+    const Bytes built = Pattern(100 * 1024 + 7);
+    Bytes changed = built;
+    changed[60000] ^= 0x01;
+    const Bytes shorter(built.begin(), built.end() - 1);
+    Bytes longer = built;
+    longer.push_back(0);
+    for (const FlushScope scope : {FlushScope::WholeFileSystem, FlushScope::EachFile}) {
+        auto folder = DestinationFolder::OpenWithMethod(out_, GetParam(), scope);
+        ASSERT_TRUE(folder);
+        StagedCopy copy;
+        ASSERT_EQ(folder->StageBuilt(built, source_, source, "new.jpg", copy), StageResult::Staged);
+        EXPECT_TRUE(folder->ReadsBackAs(copy, built));
+        EXPECT_FALSE(folder->ReadsBackAs(copy, changed)) << "one byte changed";
+        EXPECT_FALSE(folder->ReadsBackAs(copy, shorter)) << "the file is longer";
+        EXPECT_FALSE(folder->ReadsBackAs(copy, longer)) << "the file is shorter";
+        folder->Discard(copy);
     }
 }
 
