@@ -287,10 +287,11 @@ StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t> bytes,
                                           const std::string& sourcePath,
                                           const FileIdentity& builtFrom,
                                           const std::string& targetName, StagedCopy& copy) const {
-    UniqueFd from(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!from) return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
+    // The bytes were read already: the source need only still be the file they came from.
     struct stat source {};
-    if (::fstat(from.get(), &source) != 0 || !S_ISREG(source.st_mode)) return StageResult::Failed;
+    if (::stat(sourcePath.c_str(), &source) != 0 || !S_ISREG(source.st_mode)) {
+        return StageResult::Failed;
+    }
     if (IdentityOf(source) != builtFrom) return StageResult::SourceChanged;
 
     StagedCopy staged;
