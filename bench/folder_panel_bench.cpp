@@ -16,7 +16,9 @@
 
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
+#include "common/system_texts.h"
 #include "folders/folder_panel.h"
+#include "folders/source_file_list.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
 
     SilentBoxes boxes;
     kadoro::TForm1 form;
-    auto* panel = new kadoro::FolderPanel(form, boxes);
+    kadoro::SourceFileList files(*form.FileListBox1, kadoro::texts::kStartMask);
+    auto* panel = new kadoro::FolderPanel(form, files, boxes);
     form.show();
     QApplication::processEvents();
 

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/conversion_run.h"
+#include "folders/folder_panel.h"
+#include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
 #include "jobs/job_runner.h"
@@ -37,15 +39,16 @@ int main(int argc, char** argv) {
     const std::string source = argv[2], destination = argv[3];
     kadoro::TForm1 form;
     form.ComboBox1->setCurrentIndex(std::atoi(argv[1]));
-    const auto listing = kadoro::ListFolderFiles(source, kadoro::kCameraFileMask);
-    for (const std::string& name : listing.names)
-        form.FileListBox1->addItem(QString::fromUtf8(name.c_str()));
-    form.FileListBox1->selectAll();
-
     ClosingBoxCounter boxes;
+    kadoro::SourceFileList files(*form.FileListBox1, kadoro::kCameraFileMask);
+    kadoro::FolderPanel folders(form, files, boxes);
+    if (!folders.SetSourceFolder(source) || !folders.SetDestinationFolder(destination)) {
+        std::fprintf(stderr, "cannot read %s or %s\n", source.c_str(), destination.c_str());
+        return 66;
+    }
+    files.MarkAll();
     kadoro::JobRunner jobs(form);
-    kadoro::ConversionRun run(form, jobs, boxes,
-                              {[&] { return source; }, [&] { return destination; }, [] {}});
+    kadoro::ConversionRun run(form, jobs, boxes, files, folders);
     // The window's own event loop, as the program runs it, until the run's closing box.
     QEventLoop loop;
     QObject::connect(&run, &kadoro::ConversionRun::Finished, &loop, &QEventLoop::quit);

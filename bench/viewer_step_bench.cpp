@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     std::vector<std::int64_t> latencies;
     for (int row = 0; row < form.FileListBox1->count(); ++row) {
         const QByteArray path = QByteArray::fromStdString(
-            kadoro::JoinFolderPath(source, window.folders().FileNameAt(row)));
+            window.sourceFiles().PathAt(row));
         const std::int64_t clicked = kadoro::lumo::MonotonicNanoseconds();
         form.SpeedButton9->click();
         const std::int64_t painted =

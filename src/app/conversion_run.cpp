@@ -6,7 +6,8 @@
 
 #include "common/format_text.h"
 #include "common/system_texts.h"
-#include "folders/file_list_items.h"
+#include "folders/folder_panel.h"
+#include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
 #include "forms/queued_log_sink.h"
@@ -31,21 +32,16 @@ private:
 }  // namespace
 
 ConversionRun::ConversionRun(TForm1& form, JobRunner& jobs, MessageBoxes& boxes,
-                             PanelFolders folders)
-    : form_(form), jobs_(jobs), boxes_(boxes), folders_(std::move(folders)) {
+                             SourceFileList& files, FolderPanel& folders)
+    : form_(form), jobs_(jobs), boxes_(boxes), files_(files), folders_(folders) {
     connect(form_.Button2, &QPushButton::clicked, this, &ConversionRun::Start);
 }
 
 RunRequest ConversionRun::MakeRequest() const {
     RunRequest request;
-    request.sourceFolder = folders_.source();
-    request.destinationFolder = folders_.destination();
-    const QListWidget& list = *form_.FileListBox1;
-    request.files.reserve(static_cast<std::size_t>(list.count()));
-    for (int row = 0; row < list.count(); ++row) {
-        const QListWidgetItem* item = list.item(row);
-        request.files.push_back({FileNameOfItem(*item), item->isSelected()});
-    }
+    request.sourceFolder = files_.folder();
+    request.destinationFolder = folders_.DestinationFolder();
+    request.files = files_.Entries();
     request.options.schemeIndex = form_.ComboBox1->currentIndex();
     request.options.deleteSource = form_.CheckBox1->isChecked();
     request.options.skipIdentical = form_.CheckBoxSkipIdentical->isChecked();
@@ -70,7 +66,7 @@ void ConversionRun::Start() {
 }
 
 void ConversionRun::Finish(const RunSummary& summary) {
-    if (summary.fileListNeedsReread && folders_.rereadFileList) folders_.rereadFileList();
+    if (summary.fileListNeedsReread) folders_.RereadFileList();
     std::string closing = texts::kConversionFinished;
     if (summary.stopped) {
         closing = FormatText(texts::kConversionStopped, summary.selected, summary.finished);

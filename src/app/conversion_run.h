@@ -4,12 +4,13 @@
 #include <QObject>
 
 #include "convert/run_driver.h"
-#include "forms/panel_folders.h"
 
 namespace kadoro {
 
+class FolderPanel;
 class JobRunner;
 class MessageBoxes;
+class SourceFileList;
 class TForm1;
 
 // The log fills line by line while the run goes, the job runner's progress dialog shows "n / N",
@@ -20,7 +21,9 @@ class ConversionRun : public QObject {
     Q_OBJECT
 
 public:
-    ConversionRun(TForm1& form, JobRunner& jobs, MessageBoxes& boxes, PanelFolders folders);
+    // Runs over the marked files of files, into the folder panel's destination folder.
+    ConversionRun(TForm1& form, JobRunner& jobs, MessageBoxes& boxes, SourceFileList& files,
+                  FolderPanel& folders);
 
     void Start();
 
@@ -35,7 +38,8 @@ private:
     TForm1& form_;
     JobRunner& jobs_;
     MessageBoxes& boxes_;
-    PanelFolders folders_;
+    SourceFileList& files_;
+    FolderPanel& folders_;
 };
 
 }  // namespace kadoro

@@ -3,17 +3,13 @@
 
 #include "app/settings_file.h"
 #include "app/settings_restore.h"
+#include "common/system_texts.h"
 #include "forms/message_boxes.h"
 #include "viewer/file_list_follower.h"
 #include "viewer/viewer_state_views.h"
 
 namespace kadoro {
 namespace {
-
-PanelFolders FoldersOf(FolderPanel& panel) {
-    return {[&panel] { return panel.SourceFolder(); },
-            [&panel] { return panel.DestinationFolder(); }, [&panel] { panel.RereadFileList(); }};
-}
 
 }  // namespace
 
@@ -48,16 +44,17 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
                        std::unique_ptr<ViewerChannel> channel, std::chrono::milliseconds pause)
     : viewer_(std::move(channel)),
       jobs_(form_),
-      folders_(form_, boxes),
-      run_(form_, jobs_, boxes, FoldersOf(folders_)),
-      markedFiles_(form_, jobs_, boxes, FoldersOf(folders_)),
+      files_(*form_.FileListBox1, texts::kStartMask),
+      folders_(form_, files_, boxes),
+      run_(form_, jobs_, boxes, files_, folders_),
+      markedFiles_(form_, jobs_, boxes, files_, folders_),
       link_(form_, state_, viewer_, boxes, pause),
-      navigation_(form_, state_, viewer_, FoldersOf(folders_), pause),
+      navigation_(form_, state_, viewer_, files_, pause),
       browse_(form_, state_, viewer_, navigation_),
       settings_(std::make_unique<PanelSettings>(folders_)) {
     ShowViewerStateIn(state_, *form_.Label2, *form_.ComboBox2);
-    FollowFileList(state_, folders_);
-    state_.ResetEntries(form_.FileListBox1->count());
+    FollowFileList(state_, files_);
+    state_.ResetEntries(files_.count());
 
     if (const std::optional<Settings> saved = ReadSettings(settingsPath)) {
         RestoreSettings(*saved, *settings_, *form_.CheckBox5, *form_.ComboBox1,

@@ -12,6 +12,7 @@
 #include "app/conversion_run.h"
 #include "channel/viewer_channel_worker.h"
 #include "folders/folder_panel.h"
+#include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "jobs/job_runner.h"
 #include "jobs/marked_file_operations.h"
@@ -39,6 +40,7 @@ public:
     TForm1& form() { return form_; }
     ViewerState& viewerState() { return state_; }
     ViewerChannelWorker& viewer() { return viewer_; }
+    SourceFileList& sourceFiles() { return files_; }
     FolderPanel& folders() { return folders_; }
     ViewerLink& viewerLink() { return link_; }
     BrowseMode& browseMode() { return browse_; }
@@ -50,6 +52,7 @@ private:
     ViewerState state_;
     ViewerChannelWorker viewer_;
     JobRunner jobs_;
+    SourceFileList files_;
     FolderPanel folders_;
     ConversionRun run_;
     MarkedFileOperations markedFiles_;

@@ -55,16 +55,9 @@ std::vector<std::pair<std::string, std::string>> ChainFromRoot(const std::string
                                                                const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> chain{{root, root}};
     std::string path = root;
-    std::size_t start = root.size();
-    while (start < folder.size()) {
-        if (folder[start] == '/') ++start;
-        const std::size_t end = std::min(folder.find('/', start), folder.size());
-        if (end > start) {
-            const std::string name = folder.substr(start, end - start);
-            path = JoinFolderPath(path, name);
-            chain.emplace_back(path, name);
-        }
-        start = end;
+    for (const std::string& name : FolderNamesBelow(root, folder)) {
+        path = JoinFolderPath(path, name);
+        chain.emplace_back(path, name);
     }
     return chain;
 }

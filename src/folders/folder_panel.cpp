@@ -2,11 +2,7 @@
 // folders and the swap.
 #include "folders/folder_panel.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -14,15 +10,15 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "common/display_text.h"
 #include "common/system_texts.h"
-#include "folders/file_list_items.h"
 #include "folders/folder_list_items.h"
+#include "folders/source_file_list.h"
 #include "folders/volumes.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
+#include "platform/file_operations.h"
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
 
@@ -38,39 +34,24 @@ QString Shown(const std::string& native) {
     return QString::fromStdString(PathForDisplay(native));
 }
 
-std::string ParentFolder(const std::string& folder) {
-    const auto slash = folder.find_last_of('/');
-    if (slash == std::string::npos || slash == 0) return "/";
-    return folder.substr(0, slash);
-}
-
-// An absolute path as a folder string: no trailing separators except the root's.
-std::string AsFolderString(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
+// The folder the program was started in; a root when it cannot be told.
 std::string ProcessFolder() {
-    const QByteArray current = QFile::encodeName(QDir::currentPath());
-    return current.startsWith('/') ? AsFolderString(current.toStdString()) : std::string("/");
+    const std::string current = CurrentFolder();
+    return IsAbsolutePath(current) ? WithoutTrailingSeparators(current)
+                                   : std::string(1, kFolderSeparator);
 }
 
 }  // namespace
 
-FolderPanel::FolderPanel(TForm1& form, MessageBoxes& boxes)
+FolderPanel::FolderPanel(TForm1& form, SourceFileList& files, MessageBoxes& boxes)
     : form_(form),
+      files_(files),
       boxes_(boxes),
       source_{form.DriveComboBox2, form.DirectoryListBox2, {}, {}, true},
       destination_{form.DriveComboBox1, form.DirectoryListBox1, {}, {}, false},
-      mask_(texts::kStartMask),
       roots_(ListVolumeRoots()) {
     PrepareFolderList(*form.DirectoryListBox2);
     PrepareFolderList(*form.DirectoryListBox1);
-    // Every row of the file list has the same height; telling the view so spares it measuring
-    // thousands of rows.
-    form.FileListBox1->setUniformItemSizes(true);
-    form.FileListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     const std::string start = ProcessFolder();
     FillDriveList(*form.DriveComboBox2, VolumeOf(start, roots_));
@@ -88,8 +69,6 @@ FolderPanel::FolderPanel(TForm1& form, MessageBoxes& boxes)
             [this](QListWidgetItem* item) { ActivateFolderItem(source_, item); });
     connect(form.DirectoryListBox1, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ActivateFolderItem(destination_, item); });
-    connect(form.FileListBox1, &QListWidget::currentRowChanged, this,
-            &FolderPanel::currentEntryChanged);
     connect(form.CheckBox4, &QCheckBox::toggled, this, &FolderPanel::SwitchFileMask);
     connect(form.CheckBox2, &QCheckBox::toggled, this, &FolderPanel::SwitchNewFolderControls);
     connect(form.Button4, &QPushButton::clicked, this, &FolderPanel::MakeNewFolder);
@@ -128,19 +107,10 @@ bool FolderPanel::SetDestinationFolder(const std::string& folder) {
 }
 
 void FolderPanel::RereadFileList() {
-    FolderListing listing = ListFolderFiles(source_.folder, mask_);
-    if (listing.error) {
-        InformFolderError(source_.folder, listing.error);
+    if (const std::error_code error = files_.Read(source_.folder)) {
+        InformFolderError(source_.folder, error);
         Recover(source_, source_.folder);
-        return;
     }
-    FillFileList(*form_.FileListBox1, listing.names);
-    emit fileListFilled(form_.FileListBox1->count());
-}
-
-std::string FolderPanel::FileNameAt(int row) const {
-    const QListWidgetItem* item = form_.FileListBox1->item(row);
-    return item ? FileNameOfItem(*item) : std::string();
 }
 
 void FolderPanel::SourceDriveChosen() {
@@ -151,15 +121,15 @@ void FolderPanel::DestinationDriveChosen() {
 }
 
 void FolderPanel::SelectAllFiles() {
-    form_.FileListBox1->selectAll();
+    files_.MarkAll();
 }
 
 void FolderPanel::SelectNoFiles() {
-    form_.FileListBox1->clearSelection();
+    files_.UnmarkAll();
 }
 
 void FolderPanel::SwitchFileMask() {
-    mask_ = form_.CheckBox4->isChecked() ? texts::kViewerMask : texts::kStandardMask;
+    files_.SetMask(form_.CheckBox4->isChecked() ? texts::kViewerMask : texts::kStandardMask);
     RereadFileList();
 }
 
@@ -171,10 +141,10 @@ void FolderPanel::SwitchNewFolderControls() {
 
 void FolderPanel::MakeNewFolder() {
     const bool sameFolders = destination_.folder == source_.folder;
-    // The typed name is taken as it stands: an empty or taken name fails in mkdir.
+    // The typed name is taken as it stands: an empty or taken name fails to be made.
     const std::string path =
         JoinFolderPath(destination_.folder, QFile::encodeName(form_.Edit1->text()).toStdString());
-    if (::mkdir(path.c_str(), 0777) != 0) {
+    if (!MakeFolder(path)) {
         boxes_.Inform(&form_, Text(texts::kCannotMakeFolder));
         return;
     }
@@ -234,8 +204,8 @@ void FolderPanel::ChangeDrive(Pair& pair) {
     if (IsVolumeMounted(root)) {
         for (;;) {
             contents = ReadFolder(pair, folder);
-            if (!contents.error || folder == root || folder == "/") break;
-            folder = ParentFolder(folder);
+            if (!contents.error || folder == root || FolderOf(folder) == folder) break;
+            folder = FolderOf(folder);
         }
     }
     if (!IsVolumeMounted(root) || contents.error) {
@@ -258,8 +228,8 @@ bool FolderPanel::SetDrive(Pair& pair, const std::string& root) {
 }
 
 bool FolderPanel::SetFolder(Pair& pair, const std::string& folder) {
-    if (folder.empty() || folder.front() != '/') return false;
-    return !EnterFolder(pair, AsFolderString(folder));
+    if (!IsAbsolutePath(folder)) return false;
+    return !EnterFolder(pair, WithoutTrailingSeparators(folder));
 }
 
 void FolderPanel::ActivateFolderItem(Pair& pair, QListWidgetItem* item) {
@@ -282,7 +252,7 @@ FolderPanel::FolderContents FolderPanel::ReadFolder(const Pair& pair,
     }
     contents.subFolders = std::move(subFolders.names);
     if (pair.isSource) {
-        FolderListing files = ListFolderFiles(folder, mask_);
+        FolderListing files = ListFolderFiles(folder, files_.mask());
         contents.error = files.error;
         contents.files = std::move(files.names);
     }
@@ -302,22 +272,19 @@ void FolderPanel::Show(Pair& pair, const std::string& folder, const FolderConten
     keptFolders_[root] = folder;
     FillFolderList(*pair.folders, root, folder, contents.subFolders);
     SelectRoot(*pair.drives, root, false);
-    if (pair.isSource) {
-        FillFileList(*form_.FileListBox1, contents.files);
-        emit fileListFilled(form_.FileListBox1->count());
-    }
+    if (pair.isSource) files_.Show(folder, contents.files);
 }
 
 void FolderPanel::Recover(Pair& pair, const std::string& from) {
-    std::string folder = from.empty() ? std::string("/") : from;
+    std::string folder = from.empty() ? std::string(1, kFolderSeparator) : from;
     while (EnterFolder(pair, folder)) {
-        if (folder == "/") {
+        if (FolderOf(folder) == folder) {
             // Nothing on the way up can be read; show nothing rather than a stale folder.
             pair.folders->clear();
-            if (pair.isSource) form_.FileListBox1->clear();
+            if (pair.isSource) files_.Clear();
             return;
         }
-        folder = ParentFolder(folder);
+        folder = FolderOf(folder);
     }
 }
 

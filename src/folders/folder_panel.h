@@ -16,14 +16,16 @@ class QListWidgetItem;
 namespace kadoro {
 
 class MessageBoxes;
+class SourceFileList;
 class TForm1;
 
 class FolderPanel : public QObject {
     Q_OBJECT
 
 public:
-    // Connects the controls and puts both pairs on the process's current folder.
-    FolderPanel(TForm1& form, MessageBoxes& boxes);
+    // Connects the controls and puts both pairs on the process's current folder; the source
+    // pair's files go into files.
+    FolderPanel(TForm1& form, SourceFileList& files, MessageBoxes& boxes);
 
     // Current folders as folder strings (absolute, no trailing separator except "/").
     std::string SourceFolder() const;
@@ -41,10 +43,9 @@ public:
     bool SetSourceFolder(const std::string& folder);
     bool SetDestinationFolder(const std::string& folder);
 
-    // Lists the source folder again with the same mask; nothing stays selected.
+    // Lists the source folder again with the same mask; nothing stays marked. A folder that
+    // cannot be read any more is said so, and the pair goes to its nearest readable parent.
     void RereadFileList();
-    // The native file name of FileListBox1's row.
-    std::string FileNameAt(int row) const;
 
     void SourceDriveChosen();
     void DestinationDriveChosen();
@@ -57,12 +58,6 @@ public:
     void SwapFolders();
     void SelectAllFiles();
     void SelectNoFiles();
-
-signals:
-    // The source file list was filled anew with count entries.
-    void fileListFilled(int count);
-    // The file list's current entry moved.
-    void currentEntryChanged();
 
 protected:
     // OnKeyDown of Edit1, and the drive lists brought up to date before a drive box opens.
@@ -101,10 +96,10 @@ private:
     void FillDriveList(QComboBox& drives, const std::string& keep);
 
     TForm1& form_;
+    SourceFileList& files_;
     MessageBoxes& boxes_;
     Pair source_;
     Pair destination_;
-    std::string mask_;
     std::vector<std::string> roots_;
     // Each volume's current folder, kept while the program runs (the root until one is set).
     std::map<std::string, std::string> keptFolders_;

@@ -10,7 +10,8 @@
 #include "common/display_text.h"
 #include "common/format_text.h"
 #include "common/system_texts.h"
-#include "folders/file_list_items.h"
+#include "folders/folder_panel.h"
+#include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
 #include "forms/queued_log_sink.h"
@@ -83,8 +84,8 @@ std::size_t WalkTransfer(const std::vector<TransferEntry>& entries, std::size_t 
 }  // namespace
 
 MarkedFileOperations::MarkedFileOperations(TForm1& form, JobRunner& jobs, MessageBoxes& boxes,
-                                           PanelFolders folders)
-    : form_(form), jobs_(jobs), boxes_(boxes), folders_(std::move(folders)) {
+                                           SourceFileList& files, FolderPanel& folders)
+    : form_(form), jobs_(jobs), boxes_(boxes), files_(files), folders_(folders) {
     connect(form.actions().copyMarked, &QAction::triggered, this,
             &MarkedFileOperations::CopyMarked);
     connect(form.actions().moveMarked, &QAction::triggered, this,
@@ -105,16 +106,14 @@ void MarkedFileOperations::StartTransfer(Transfer transfer) {
     if (jobs_.Running()) return;
     // The job sees the list as it is now; the controls that could change it are disabled
     // until the walk ends.
-    const std::string source = folders_.source();
-    const std::string destination = folders_.destination();
-    const QListWidget& list = *form_.FileListBox1;
-    std::vector<TransferEntry> entries(static_cast<std::size_t>(list.count()));
-    for (int row = 0; row < list.count(); ++row) {
+    const std::string destination = folders_.DestinationFolder();
+    std::vector<TransferEntry> entries(static_cast<std::size_t>(files_.count()));
+    for (int row = 0; row < files_.count(); ++row) {
         TransferEntry& entry = entries[static_cast<std::size_t>(row)];
-        entry.marked = list.item(row)->isSelected();
+        entry.marked = files_.IsMarked(row);
         if (!entry.marked) continue;
-        const std::string name = FileNameOfItem(*list.item(row));
-        entry.source = JoinFolderPath(source, name);
+        const std::string name = files_.NameAt(row);
+        entry.source = files_.PathAt(row);
         entry.target = JoinFolderPath(destination, name);
         entry.sourceShown = Shown(entry.source);
         entry.targetShown = Shown(entry.target);
@@ -133,7 +132,7 @@ void MarkedFileOperations::StartTransfer(Transfer transfer) {
             *done = WalkTransfer(entries, markedCount, move, log, progress, stop);
         },
         [this, move, markedCount, done] {
-            if (move && folders_.rereadFileList) folders_.rereadFileList();
+            if (move) folders_.RereadFileList();
             std::string closing = move ? texts::kMoveFinished : texts::kCopyFinished;
             if (*done < markedCount) {
                 closing = FormatText(move ? texts::kMoveStopped : texts::kCopyStopped, markedCount,
@@ -146,14 +145,12 @@ void MarkedFileOperations::StartTransfer(Transfer transfer) {
 
 void MarkedFileOperations::DeleteMarked() {
     if (jobs_.Running()) return;
-    const std::string source = folders_.source();
     jobs_.log().Clear();
     bool deleteAll = false;
-    const QListWidget& list = *form_.FileListBox1;
     // The count is read again for every entry.
-    for (int row = 0; row < list.count(); ++row) {
-        if (list.item(row)->isSelected()) {
-            const std::string path = JoinFolderPath(source, FileNameOfItem(*list.item(row)));
+    for (int row = 0; row < files_.count(); ++row) {
+        if (files_.IsMarked(row)) {
+            const std::string path = files_.PathAt(row);
             const std::string shown = Shown(path);
             bool remove = true;
             if (!deleteAll) {
@@ -175,7 +172,7 @@ void MarkedFileOperations::DeleteMarked() {
         jobs_.log().ScrollToEnd();
     }
     jobs_.log().ShowPending();
-    if (folders_.rereadFileList) folders_.rereadFileList();
+    folders_.RereadFileList();
     boxes_.Inform(&form_, QString::fromUtf8(texts::kDeleteFinished));
 }
 

@@ -3,15 +3,15 @@
 
 #include <QObject>
 
-#include "forms/panel_folders.h"
-
 namespace kadoro {
 
+class FolderPanel;
 class JobRunner;
 class MessageBoxes;
+class SourceFileList;
 class TForm1;
 
-// A mark is the selection of an entry of FileListBox1, the same selection a conversion run uses.
+// The marks are those of the source file list, the same a conversion run uses.
 // Copy and move are jobs of the window's job runner: off the window's thread, with its progress
 // dialog and cancel. Delete asks before each file and so stays on the window's thread. Copies never
 // replace a file, and a moved source goes only once its copy is on disk and only if it is still the
@@ -21,7 +21,8 @@ class MarkedFileOperations : public QObject {
 
 public:
     // Connects the form's copy, move and delete actions.
-    MarkedFileOperations(TForm1& form, JobRunner& jobs, MessageBoxes& boxes, PanelFolders folders);
+    MarkedFileOperations(TForm1& form, JobRunner& jobs, MessageBoxes& boxes, SourceFileList& files,
+                         FolderPanel& folders);
 
     // Copies the marked files to the destination folder; the marks stay.
     void CopyMarked();
@@ -38,7 +39,8 @@ private:
     TForm1& form_;
     JobRunner& jobs_;
     MessageBoxes& boxes_;
-    PanelFolders folders_;
+    SourceFileList& files_;
+    FolderPanel& folders_;
 };
 
 }  // namespace kadoro

@@ -48,6 +48,13 @@ bool PathExists(const std::string& path);
 // True when both texts name the same existing folder, however they are spelled.
 bool IsSameFolder(const std::string& first, const std::string& second);
 
+// Makes a new folder at path, with the default permissions less the process's mask; false when
+// anything stands there already or the folder cannot be made.
+bool MakeFolder(const std::string& path);
+
+// The process's current folder; empty when it cannot be told.
+std::string CurrentFolder();
+
 // The folder part of a path: "." for a bare name, "/" for a name at the root.
 std::string FolderOf(const std::string& path);
 

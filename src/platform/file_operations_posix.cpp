@@ -1,10 +1,13 @@
-// File-system operations with POSIX calls: flushing a folder, deleting, existence and identity
-// tests, the folder part of a path.
+// File-system operations with POSIX calls: flushing and making a folder, deleting, existence and
+// identity tests, the current folder and the folder part of a path.
 #include "platform/file_operations.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #include "platform/durable_flush.h"
 #include "platform/stat_identity.h"
@@ -17,6 +20,19 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+bool MakeFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+std::string CurrentFolder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (std::size_t{1} << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
 }
 
 bool FlushFolder(const std::string& folder) {

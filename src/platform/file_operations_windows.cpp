@@ -1,5 +1,5 @@
-// File-system operations with wide Windows calls: flushing a folder, deleting, existence and
-// identity tests, the folder part of a path.
+// File-system operations with wide Windows calls: flushing and making a folder, deleting,
+// existence and identity tests, the current folder and the folder part of a path.
 #include "platform/file_operations.h"
 
 #include <windows.h>
@@ -33,6 +33,20 @@ std::string FolderOf(const std::string& path) {
     // A root keeps its separator: "C:\", "\".
     if (separator == 0 || (drive && separator == 2)) return path.substr(0, separator + 1);
     return path.substr(0, separator);
+}
+
+bool MakeFolder(const std::string& path) {
+    return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
+}
+
+std::string CurrentFolder() {
+    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return {};
+    std::wstring folder(length, L'\0');
+    const DWORD written = ::GetCurrentDirectoryW(length, folder.data());
+    if (written == 0 || written >= length) return {};
+    folder.resize(written);
+    return Utf8FromWide(folder);
 }
 
 bool FlushFolder(const std::string& folder) {

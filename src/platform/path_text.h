@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kadoro {
 
@@ -15,6 +16,15 @@ inline constexpr char kFolderSeparator = '/';
 // A folder text ends in a separator only at a root ("/", or "C:\" on Windows); such a folder is
 // joined to the name directly, every other one with one separator between them.
 std::string JoinFolderPath(std::string_view folder, std::string_view fileName);
+
+// The path without separators at its end, but for a root's own ("/", or "C:\" on Windows).
+std::string WithoutTrailingSeparators(std::string path);
+
+// Whether the path starts at a root ("/", or a drive's root "C:\" on Windows).
+bool IsAbsolutePath(std::string_view path);
+
+// The folder names of path below root, in order: "/a/b" below "/" gives "a" and "b".
+std::vector<std::string> FolderNamesBelow(std::string_view root, std::string_view path);
 
 // What follows the last separator (and, on Windows, the last drive colon).
 std::string_view FileNamePart(std::string_view path);

@@ -1,17 +1,11 @@
-// Entry paths and their reports.
+// Reports of source-list entries.
 #include "viewer/entry_report.h"
 
 #include <QListWidget>
 
-#include "folders/file_list_items.h"
 #include "forms/list_box_log_sink.h"
-#include "platform/path_text.h"
 
 namespace kadoro {
-
-std::string EntryPath(const std::string& sourceFolder, const QListWidget& fileList, int row) {
-    return JoinFolderPath(sourceFolder, FileNameOfItem(*fileList.item(row)));
-}
 
 FileInfoResult ReportFile(QListWidget& log, const std::string& path) {
     ListBoxLogSink sink(log);

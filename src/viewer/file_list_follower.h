@@ -3,11 +3,11 @@
 
 namespace kadoro {
 
-class FolderPanel;
+class SourceFileList;
 class ViewerState;
 
 // A list filled anew (another folder, another mask, a re-read) starts the steps from its first
 // entry; a move of its current entry makes the next step start there.
-void FollowFileList(ViewerState& state, FolderPanel& panel);
+void FollowFileList(ViewerState& state, SourceFileList& files);
 
 }  // namespace kadoro

@@ -2,18 +2,16 @@
 #include "viewer/viewer_navigation.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QListWidget>
 
 #include <string>
 
 #include "channel/viewer_channel_worker.h"
 #include "channel/viewer_macros.h"
-#include "folders/file_list_items.h"
+#include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "forms/list_box_log_sink.h"
 #include "forms/zoom_table.h"
-#include "platform/path_text.h"
 #include "viewer/entry_report.h"
 #include "viewer/viewer_state.h"
 #include "viewer/viewer_window_moves.h"
@@ -28,8 +26,8 @@ void Send(ViewerChannelWorker& viewer, std::string macro) {
 }  // namespace
 
 ViewerNavigation::ViewerNavigation(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
-                                   PanelFolders folders, std::chrono::milliseconds pause)
-    : form_(form), state_(state), viewer_(viewer), folders_(std::move(folders)), pause_(pause) {
+                                   SourceFileList& files, std::chrono::milliseconds pause)
+    : form_(form), state_(state), viewer_(viewer), files_(files), pause_(pause) {
     const ViewerActionSet& actions = form.actions();
     connect(actions.next, &QAction::triggered, this, &ViewerNavigation::StepNext);
     connect(actions.previous, &QAction::triggered, this, &ViewerNavigation::StepPrevious);
@@ -43,24 +41,11 @@ ViewerNavigation::ViewerNavigation(TForm1& form, ViewerState& state, ViewerChann
     connect(actions.mark, &QAction::triggered, this, &ViewerNavigation::MarkShownEntry);
     // Only a choice of the user's; the link's reset of the box sends nothing.
     connect(form.ComboBox2, &QComboBox::activated, this, &ViewerNavigation::ZoomToItem);
-    connect(form.FileListBox1, &QListWidget::itemDoubleClicked, this,
-            &ViewerNavigation::OpenCurrentEntry);
-    form.FileListBox1->installEventFilter(this);
-}
-
-bool ViewerNavigation::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.FileListBox1 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            OpenCurrentEntry();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    connect(&files, &SourceFileList::openRequested, this, &ViewerNavigation::OpenCurrentEntry);
 }
 
 bool ViewerNavigation::ShowEntry(int row, Unreadable unreadable) {
-    const std::string path = EntryPath(folders_.source(), *form_.FileListBox1, row);
+    const std::string path = files_.PathAt(row);
     const FileInfoResult report = ReportFile(*form_.ListBox1, path);
     if (unreadable == Unreadable::Skip && report >= FileInfoResult::CannotOpen) return false;
     Send(viewer_, FileOpenMacro(path));
@@ -68,11 +53,11 @@ bool ViewerNavigation::ShowEntry(int row, Unreadable unreadable) {
 }
 
 void ViewerNavigation::OpenCurrentEntry() {
-    const int row = form_.FileListBox1->currentRow();
-    if (row < 0 || form_.FileListBox1->selectedItems().isEmpty()) return;
+    const int row = files_.currentRow();
+    if (row < 0 || !files_.AnyMarked()) return;
 
     if (!state_.linked()) {
-        ReportFile(*form_.ListBox1, EntryPath(folders_.source(), *form_.FileListBox1, row));
+        ReportFile(*form_.ListBox1, files_.PathAt(row));
     } else {
         if (!state_.placed()) {
             state_.SetPlaced(true);
@@ -98,7 +83,7 @@ void ViewerNavigation::StepFirst() {
 
 void ViewerNavigation::StepLast() {
     // The next step from the last but one entry lands on the last.
-    const int count = form_.FileListBox1->count();
+    const int count = files_.count();
     if (count > 1) {
         state_.MoveTo(count - 2);
     } else {
@@ -114,7 +99,7 @@ int ViewerNavigation::NextEntry(Direction direction, ViewerState::Position kind,
             return 0;
         case ViewerState::Position::Unset:
             // An unset position needs a current item to start from.
-            return form_.FileListBox1->currentRow();
+            return files_.currentRow();
         case ViewerState::Position::OnEntry:
             break;
     }
@@ -124,7 +109,7 @@ int ViewerNavigation::NextEntry(Direction direction, ViewerState::Position kind,
 }
 
 bool ViewerNavigation::MovePosition(Direction direction) {
-    const int count = form_.FileListBox1->count();
+    const int count = files_.count();
     if (count == 0) return false;
     // Index files are stepped over; a loop, so that a long run of them cannot exhaust the stack.
     // At an end of the list the position rests on the index file with nothing shown.
@@ -138,7 +123,7 @@ bool ViewerNavigation::MovePosition(Direction direction) {
         }
         kind = ViewerState::Position::OnEntry;
         position = next;
-        if (UpperCasedExtension(FileNameOfItem(*form_.FileListBox1->item(position))) != ".REL") {
+        if (!files_.IsIndexAt(position)) {
             state_.Show(position);
             return true;
         }
@@ -154,8 +139,7 @@ void ViewerNavigation::Step(Direction direction) {
 }
 
 void ViewerNavigation::RevealEntry(int index) {
-    if (QListWidgetItem* item = form_.FileListBox1->item(index))
-        form_.FileListBox1->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    files_.RevealAtTop(index);
 }
 
 void ViewerNavigation::ZoomToItem(int itemIndex) {
@@ -189,13 +173,11 @@ void ViewerNavigation::RotateRight() {
 }
 
 void ViewerNavigation::MarkShownEntry() {
-    QListWidget& list = *form_.FileListBox1;
     const int row = state_.position() == ViewerState::Position::OnEntry ? state_.positionIndex()
-                    : state_.position() == ViewerState::Position::Unset ? list.currentRow()
+                    : state_.position() == ViewerState::Position::Unset ? files_.currentRow()
                                                                         : -1;
-    if (row < 0 || row >= list.count()) return;
-    QListWidgetItem* item = list.item(row);
-    item->setSelected(!item->isSelected());
+    if (row < 0 || row >= files_.count()) return;
+    files_.ToggleMark(row);
 }
 
 }  // namespace kadoro

@@ -6,11 +6,11 @@
 
 #include <chrono>
 
-#include "forms/panel_folders.h"
 #include "viewer/viewer_state.h"
 
 namespace kadoro {
 
+class SourceFileList;
 class TForm1;
 class ViewerChannelWorker;
 
@@ -19,9 +19,9 @@ class ViewerNavigation : public QObject {
 
 public:
     // Connects the viewer actions of the form, the file list's double-click and Enter key, and
-    // the main window's zoom box.
+    // the main window's zoom box; the entries are those of files.
     ViewerNavigation(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
-                     PanelFolders folders, std::chrono::milliseconds pause);
+                     SourceFileList& files, std::chrono::milliseconds pause);
 
     // The list's current entry: its report in the log and, with the link up, the picture in the
     // viewer (placing the viewer's window first, the first time).
@@ -51,10 +51,6 @@ public:
     // and the list's current item alone.
     void RevealEntry(int index);
 
-protected:
-    // Enter in the file list opens the current entry and goes no further.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     enum class Direction { Forward, Backward };
     // Whether a file whose report says it cannot be read still goes to the viewer.
@@ -73,7 +69,7 @@ private:
     TForm1& form_;
     ViewerState& state_;
     ViewerChannelWorker& viewer_;
-    PanelFolders folders_;
+    SourceFileList& files_;
     std::chrono::milliseconds pause_;
 };
 

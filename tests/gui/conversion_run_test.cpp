@@ -12,6 +12,9 @@
 #include <chrono>
 #include <thread>
 
+#include "common/system_texts.h"
+#include "folders/folder_panel.h"
+#include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
@@ -33,10 +36,17 @@ protected:
     ConversionRunTest()
         : source_(folder_.MakeFolder("card")),
           destination_(folder_.MakeFolder("out")),
-          run_(form_, jobs_, boxes_,
-               {[this] { return source_; }, [this] { return destination_; },
-                [this] { ++rereads_; }}) {
+          run_(form_, jobs_, boxes_, files_, folders_) {
         form_.ComboBox1->setCurrentIndex(8);  // YYMMDD-###
+        EXPECT_TRUE(folders_.SetSourceFolder(source_));
+        EXPECT_TRUE(folders_.SetDestinationFolder(destination_));
+        QObject::connect(&files_, &SourceFileList::filled, [this] { ++rereads_; });
+    }
+
+    // Lists the source folder again, as after the files were put there.
+    void ListSourceFolder() {
+        folders_.RereadFileList();
+        rereads_ = 0;
     }
 
     void AddFiles(int count) {
@@ -44,8 +54,8 @@ protected:
             const std::string name =
                 "P" + std::string(7 - std::to_string(i).size(), '0') + std::to_string(i) + ".J6I";
             test::WriteJ6iFile(source_ + "/" + name);
-            form_.FileListBox1->addItem(QString::fromStdString(name));
         }
+        ListSourceFolder();
     }
 
     Lines LogLines() const {
@@ -65,7 +75,9 @@ protected:
     std::string destination_;
     TForm1 form_;
     RecordingMessageBoxes boxes_;
-    int rereads_ = 0;
+    SourceFileList files_{*form_.FileListBox1, texts::kStartMask};
+    FolderPanel folders_{form_, files_, boxes_};
+    int rereads_ = 0;  // fills of the file list since ListSourceFolder
     JobRunner jobs_{form_};
     ConversionRun run_;
 };
@@ -101,7 +113,7 @@ TEST_F(ConversionRunTest, NothingSelectedConvertsNothingAndStillCloses) {
 
 TEST_F(ConversionRunTest, TheJpegBoxExportsTheJ6iImagesAsJpegFiles) {
     test::WriteFileBytes(source_ + "/P0000001.J6I", test::J6iWithJpeg(32, 24));
-    form_.FileListBox1->addItem(QStringLiteral("P0000001.J6I"));
+    ListSourceFolder();
     form_.FileListBox1->selectAll();
     form_.CheckBoxToJpeg->setChecked(true);
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/system_texts.h"
+#include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "gui/message_box_doubles.h"
 #include "support/small_disk.h"
@@ -73,16 +74,19 @@ class FolderPanelTest : public testing::Test {
 protected:
     void TearDown() override {
         panel.reset();
+        files.reset();
         form.reset();
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     }
 
     // Builds the window with its panel; volumes mounted before this are in the drive boxes.
     void Open() {
-        panel.reset();  // the panel watches the form's controls: it goes first
+        panel.reset();  // the panel and the list watch the form's controls: they go first
+        files.reset();
         form = std::make_unique<TForm1>();
-        panel = std::make_unique<FolderPanel>(*form, boxes);
-        FollowFileList(state, *panel);
+        files = std::make_unique<SourceFileList>(*form->FileListBox1, texts::kStartMask);
+        panel = std::make_unique<FolderPanel>(*form, *files, boxes);
+        FollowFileList(state, *files);
     }
 
     // Opens the window with the source on source and the destination on destination.
@@ -115,6 +119,7 @@ protected:
     std::unique_ptr<SmallDisk> disk;
     RecordingMessageBoxes boxes;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<SourceFileList> files;
     std::unique_ptr<FolderPanel> panel;
     ViewerState state;
 };
@@ -214,7 +219,7 @@ TEST_F(FolderPanelTest, FileListShowsMatchingVisibleFilesSortedIgnoringCase) {
 
     Names names;
     for (int row = 0; row < form->FileListBox1->count(); ++row)
-        names.push_back(panel->FileNameAt(row));
+        names.push_back(files->NameAt(row));
     EXPECT_EQ(names, (Names{"A.J6I", "b.jpg", "C.JPG", "c.rel", "\xff.jpg"}));
     EXPECT_EQ(form->FileListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
 }

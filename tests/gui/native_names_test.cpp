@@ -86,7 +86,7 @@ TEST_F(NativeNamesTest, ListsShowTheNamesDecodedAndKeepTheirBytes) {
     Open();
 
     EXPECT_EQ(Texts(*Form().FileListBox1), (Lines{"P0000001.JPG", "撮影.JPG"}));
-    EXPECT_EQ(window_->folders().FileNameAt(1), kShotJpg);
+    EXPECT_EQ(window_->sourceFiles().NameAt(1), kShotJpg);
     QListWidget& folders = *Form().DirectoryListBox2;
     EXPECT_EQ(Texts(folders, folders.currentRow() + 1), Lines{"写真"});
 

@@ -1,8 +1,10 @@
-// Copying without overwriting, deleting and time stamps, on real files.
+// Copying without overwriting, deleting, making folders and time stamps, on real files.
 #include "platform/file_operations.h"
 #include "platform/file_facts.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "support/fixture_files.h"
 #include "support/scoped_time_zone.h"
@@ -98,6 +100,17 @@ TEST_F(FileOperationsTest, SameFolderByIdentityNotBySpelling) {
     EXPECT_TRUE(IsSameFolder(sub, folder_.path() + "/./sub"));
     EXPECT_TRUE(IsSameFolder(sub, sub));
     EXPECT_FALSE(IsSameFolder(sub, folder_.path()));
+}
+
+TEST_F(FileOperationsTest, MakesANewFolderOnlyWhereNothingStands) {
+    EXPECT_TRUE(MakeFolder(folder_.Join("new")));
+    EXPECT_TRUE(IsSameFolder(folder_.Join("new"), folder_.Join("new/.")));
+    test::WriteFileBytes(folder_.Join("file"), {1});
+    for (const char* taken : {"new", "file", "missing/new", ""}) {
+        EXPECT_FALSE(MakeFolder(taken[0] ? folder_.Join(taken) : std::string())) << taken;
+    }
+    EXPECT_EQ(test::ReadFileBytes(folder_.Join("file")), Bytes{1}) << "a file stays a file";
+    EXPECT_EQ(CurrentFolder(), std::filesystem::current_path().string());
 }
 
 TEST_F(FileOperationsTest, LastWriteTimeIsLocalTime) {
