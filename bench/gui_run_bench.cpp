@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/conversion_run.h"
+#include "jobs/conversion_run.h"
 #include "folders/folder_panel.h"
 #include "folders/source_file_list.h"
 #include "forms/form1.h"

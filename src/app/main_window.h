@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/conversion_run.h"
+#include "jobs/conversion_run.h"
 #include "channel/viewer_channel_worker.h"
 #include "folders/folder_panel.h"
 #include "folders/source_file_list.h"

@@ -1,6 +1,6 @@
 // A conversion run from the main window on real files: the live log, the closing box, the
 // selection buttons, and a stop through the progress dialog.
-#include "app/conversion_run.h"
+#include "jobs/conversion_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The main window's conversion run as a background job.
-#include "app/conversion_run.h"
+#include "jobs/conversion_run.h"
 
 #include <algorithm>
 #include <memory>
