@@ -43,6 +43,7 @@ add_executable(kadoro_core_tests
   convert/rel_converter_test.cpp
   convert/run_driver_test.cpp
   convert/skip_identical_test.cpp
+  readers/camera_file_kinds_test.cpp
   readers/j6i_export_format_test.cpp
   readers/j6i_header_test.cpp
   readers/jpeg_camera_info_test.cpp

@@ -12,6 +12,7 @@
 #include "platform/file_reading.h"
 #include "platform/path_text.h"
 #include "platform/staged_copy.h"
+#include "readers/camera_file_kinds.h"
 #include "readers/j6i_export_format.h"
 
 namespace kadoro::cli {
@@ -72,7 +73,7 @@ int RunRestoreCommand(const std::vector<std::string>& arguments) {
     }
     const auto original = RebuildJ6iOriginal(exported.bytes);
     // The free-name rule numbers a name before its four-letter extension.
-    if (!original || UpperCasedExtension(original->name) != ".J6I") {
+    if (!original || CameraFileKindOf(original->name) != CameraFileKind::J6iImage) {
         return Fail("'" + exportPath + "' holds no intact original .J6I file", kExitDataError);
     }
     const std::string folderPath = NormaliseFolderArgument(arguments[1]);

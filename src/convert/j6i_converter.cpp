@@ -37,7 +37,7 @@ J6iConvertResult ConvertJ6iFile(ConversionContext& context, const std::string& s
 
     NameFields fields;
     fields.sequenceText = MakeSequenceText(fileName, sequenceNumber, subNumber);
-    fields.year = BcdToInt(header.shotYear());
+    fields.year = J6iHeaderYear(BcdToInt(header.shotYear()));
     fields.month = BcdToInt(header.shotMonth());
     fields.day = BcdToInt(header.shotDay());
     fields.hour = BcdToInt(header.shotHour());

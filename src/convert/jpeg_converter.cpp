@@ -82,7 +82,7 @@ JpegConvertResult ConvertJpegFile(ConversionContext& context, const std::string&
     const JpgLabels labels = MakeJpgLabels(info.maker, info.resolution, info.imageSize);
     NameFields fields;
     fields.sequenceText = MakeSequenceText(fileName, -1, -1);
-    fields.year = shotTime->tm_year;
+    fields.year = CalendarYear(shotTime->tm_year);
     fields.month = shotTime->tm_mon + 1;
     fields.day = shotTime->tm_mday;
     fields.hour = shotTime->tm_hour;

@@ -42,19 +42,9 @@ constexpr std::array<Scheme, kSchemeCount> kSchemes = {{
     {"YYMMDD-HHMMSS", "{YY}{MM}{DD}-{hh}{mm}{ss}.j6i", "{YY}{MM}{DD}-{hh}{mm}{ss}.jpg"},
 }};
 
-std::string FourDigitYear(FileKind kind, int year) {
-    return kind == FileKind::J6i ? FormatText("%04d", J6iFullYear(year))
-                                 : FormatText("%4d", year + 1900);
-}
-
-// A two-digit year is zero-padded for both kinds; for Jpg it is the year within its century.
-std::string TwoDigitYear(FileKind kind, int year) {
-    return FormatText("%02d", kind == FileKind::J6i ? year : (year % 100 + 100) % 100);
-}
-
-std::string FieldText(std::string_view field, FileKind kind, const NameFields& fields) {
-    if (field == "Y4") return FourDigitYear(kind, fields.year);
-    if (field == "YY") return TwoDigitYear(kind, fields.year);
+std::string FieldText(std::string_view field, const NameFields& fields) {
+    if (field == "Y4") return fields.year.fourDigits;
+    if (field == "YY") return fields.year.twoDigits;
     if (field == "MM") return FormatText("%02d", fields.month);
     if (field == "DD") return FormatText("%02d", fields.day);
     if (field == "hh") return FormatText("%02d", fields.hour);
@@ -67,14 +57,14 @@ std::string FieldText(std::string_view field, FileKind kind, const NameFields& f
     std::abort();  // the patterns above name only these fields
 }
 
-std::string ExpandPattern(std::string_view pattern, FileKind kind, const NameFields& fields) {
+std::string ExpandPattern(std::string_view pattern, const NameFields& fields) {
     std::string name;
     while (!pattern.empty()) {
         const auto open = pattern.find('{');
         name += pattern.substr(0, open);
         if (open == std::string_view::npos) break;
         const auto close = pattern.find('}', open);
-        name += FieldText(pattern.substr(open + 1, close - open - 1), kind, fields);
+        name += FieldText(pattern.substr(open + 1, close - open - 1), fields);
         pattern.remove_prefix(close + 1);
     }
     return name;
@@ -158,8 +148,16 @@ JpgLabels MakeJpgLabels(std::string_view maker, int resolution, int imageSize) {
 std::optional<std::string> BuildNewName(FileKind kind, int schemeIndex, const NameFields& fields) {
     if (!IsValidScheme(schemeIndex)) return std::nullopt;
     const Scheme& scheme = kSchemes[schemeIndex];
-    return ExpandPattern(kind == FileKind::J6i ? scheme.j6iPattern : scheme.jpgPattern, kind,
-                         fields);
+    return ExpandPattern(kind == FileKind::J6i ? scheme.j6iPattern : scheme.jpgPattern, fields);
+}
+
+YearTexts J6iHeaderYear(int storedYear) {
+    return {FormatText("%04d", J6iFullYear(storedYear)), FormatText("%02d", storedYear)};
+}
+
+YearTexts CalendarYear(int yearsSince1900) {
+    return {FormatText("%4d", yearsSince1900 + 1900),
+            FormatText("%02d", (yearsSince1900 % 100 + 100) % 100)};
 }
 
 int FreeNameMemo::StartCounter(const std::string& basePath) const {

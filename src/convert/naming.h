@@ -14,10 +14,22 @@ enum class FileKind { J6i, Jpg };
 
 inline constexpr int kSchemeCount = 11;
 
-// The values a scheme may print. For J6i, year is the two digits stored in the header; for Jpg it
-// counts the years since 1900 (2003 is 103).
+// The year as the schemes print it, in four digits ("Y4") and in two ("YY").
+struct YearTexts {
+    std::string fourDigits;
+    std::string twoDigits;
+};
+
+// A .J6I header's year as stored (BCD read as a number): its full year by the header's rule,
+// and the stored digits themselves; an invalid BCD byte prints as the number it gives.
+YearTexts J6iHeaderYear(int storedYear);
+// A calendar year counted from 1900, as std::tm holds it (2003 is 103): its full year, and the
+// year within its century.
+YearTexts CalendarYear(int yearsSince1900);
+
+// The values a scheme may print.
 struct NameFields {
-    int year = 0;
+    YearTexts year;
     int month = 0;
     int day = 0;
     int hour = 0;

@@ -12,6 +12,7 @@
 #include "convert/rel_converter.h"
 #include "platform/path_text.h"
 #include "platform/read_ahead.h"
+#include "readers/camera_file_kinds.h"
 #include "platform/staged_copy.h"
 
 namespace kadoro {
@@ -37,8 +38,8 @@ FileResult ResultOf(RelConvertResult result) {
 using Converter = FileResult (*)(ConversionContext&, const std::string& sourceFolder,
                                  const std::string& fileName, const std::string& destinationFolder);
 
+// How a run converts one kind of camera file.
 struct FileType {
-    std::string_view extension;
     Converter convert;
     // What the file's result becomes when one of its copies fails as its group commits.
     FileResult copyFailed;
@@ -63,21 +64,24 @@ FileResult ConvertSelectedJpegFile(ConversionContext& context, const std::string
     return ResultOf(ConvertJpegFile(context, sourceFolder, fileName, destinationFolder));
 }
 
-// Tested in this order; the first equal extension wins.
-const std::array kFileTypes = {
-    FileType{".REL", &ConvertSelectedRelFile, ResultOf(RelConvertResult::ImageFailed),
-             ResultOf(RelConvertResult::ImageFailed)},
-    FileType{".J6I", &ConvertSelectedJ6iFile, ResultOf(J6iConvertResult::CopyFailed),
-             ResultOf(J6iConvertResult::DeleteFailed)},
-    FileType{".JPG", &ConvertSelectedJpegFile, ResultOf(JpegConvertResult::CopyFailed),
-             ResultOf(JpegConvertResult::DeleteFailed)},
-    FileType{".JPEG", &ConvertSelectedJpegFile, ResultOf(JpegConvertResult::CopyFailed),
-             ResultOf(JpegConvertResult::DeleteFailed)},
-};
+const FileType kRelType{&ConvertSelectedRelFile, ResultOf(RelConvertResult::ImageFailed),
+                        ResultOf(RelConvertResult::ImageFailed)};
+const FileType kJ6iType{&ConvertSelectedJ6iFile, ResultOf(J6iConvertResult::CopyFailed),
+                        ResultOf(J6iConvertResult::DeleteFailed)};
+const FileType kJpegType{&ConvertSelectedJpegFile, ResultOf(JpegConvertResult::CopyFailed),
+                         ResultOf(JpegConvertResult::DeleteFailed)};
 
-const FileType* FindFileType(std::string_view upperExtension) {
-    for (const FileType& type : kFileTypes) {
-        if (type.extension == upperExtension) return &type;
+// The converter of a camera file; nothing for any other file.
+const FileType* FindFileType(const std::string& fileName) {
+    const std::optional<CameraFileKind> kind = CameraFileKindOf(fileName);
+    if (!kind) return nullptr;
+    switch (*kind) {
+        case CameraFileKind::RelIndex:
+            return &kRelType;
+        case CameraFileKind::J6iImage:
+            return &kJ6iType;
+        case CameraFileKind::Jpeg:
+            return &kJpegType;
     }
     return nullptr;
 }
@@ -105,11 +109,11 @@ public:
             const FileListEntry& entry = request_.files[next_++];
             if (!entry.selected) continue;
             ++advised_;
-            const std::string extension = UpperCasedExtension(entry.name);
-            if (extension == ".J6I" || extension == ".JPG" || extension == ".JPEG") {
+            const std::optional<CameraFileKind> kind = CameraFileKindOf(entry.name);
+            if (kind && RowOf(*kind).runReadsWhole) {
                 readAhead_.Add(JoinFolderPath(request_.sourceFolder, entry.name), bytes_);
             }
-            if (exports_ && extension == ".J6I") {
+            if (exports_ && kind == CameraFileKind::J6iImage) {
                 exports_->Add(JoinFolderPath(request_.sourceFolder, entry.name), entry.name);
             }
         }
@@ -186,7 +190,7 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
             context.log.BeginEntry();
             context.log.AppendLine(entry.name);
             summary.lastExt = UpperCasedExtension(entry.name);
-            const FileType* type = FindFileType(summary.lastExt);
+            const FileType* type = FindFileType(entry.name);
             const FileResult provisional =
                 type ? type->convert(context, request.sourceFolder, entry.name,
                                      request.destinationFolder)

@@ -9,6 +9,7 @@
 #include "common/display_text.h"
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
+#include "readers/camera_file_kinds.h"
 
 namespace kadoro {
 namespace {
@@ -87,8 +88,9 @@ std::string SourceFileList::PathAt(int row) const {
     return JoinFolderPath(folder_, NameAt(row));
 }
 
-bool SourceFileList::IsIndexAt(int row) const {
-    return UpperCasedExtension(NameAt(row)) == ".REL";
+bool SourceFileList::StepsOverAt(int row) const {
+    const std::optional<CameraFileKind> kind = CameraFileKindOf(NameAt(row));
+    return kind && RowOf(*kind).viewerStepsOver;
 }
 
 std::vector<FileListEntry> SourceFileList::Entries() const {

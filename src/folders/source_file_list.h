@@ -41,8 +41,8 @@ public:
     std::string NameAt(int row) const;
     // The row's file in the folder listed.
     std::string PathAt(int row) const;
-    // Whether the row is an index file (.REL), which the viewer steps over.
-    bool IsIndexAt(int row) const;
+    // Whether the viewer's steps pass over the row's file (an index file, .REL).
+    bool StepsOverAt(int row) const;
     // Every file with its mark, in the list's order.
     std::vector<FileListEntry> Entries() const;
 

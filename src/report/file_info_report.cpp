@@ -7,6 +7,7 @@
 #include "common/system_texts.h"
 #include "platform/file_facts.h"
 #include "platform/path_text.h"
+#include "readers/camera_file_kinds.h"
 #include "report/j6i_report.h"
 #include "report/jpeg_report.h"
 #include "report/report_lines.h"
@@ -46,10 +47,16 @@ FileInfoResult ShowFileInfo(const std::string& path, LogSink& log,
     const std::tm stamp = InTwoSecondSteps(facts->lastWriteLocal);
     log.AppendLine(texts::kReportTimeStampLabel + formatTimeStamp(stamp, !IsMidnight(stamp)));
 
-    const std::string extension = UpperCasedExtension(FileNamePart(path));
-    if (extension == ".REL") return FileInfoResult::RelIndex;
-    if (extension == ".J6I") return AppendJ6iReport(path, log);
-    if (extension == ".JPG" || extension == ".JPEG") return AppendJpegReport(path, log);
+    const std::optional<CameraFileKind> kind = CameraFileKindOf(path);
+    if (!kind) return FileInfoResult::Complete;
+    switch (*kind) {
+        case CameraFileKind::RelIndex:
+            return FileInfoResult::RelIndex;
+        case CameraFileKind::J6iImage:
+            return AppendJ6iReport(path, log);
+        case CameraFileKind::Jpeg:
+            return AppendJpegReport(path, log);
+    }
     return FileInfoResult::Complete;
 }
 

@@ -123,7 +123,7 @@ bool ViewerNavigation::MovePosition(Direction direction) {
         }
         kind = ViewerState::Position::OnEntry;
         position = next;
-        if (!files_.IsIndexAt(position)) {
+        if (!files_.StepsOverAt(position)) {
             state_.Show(position);
             return true;
         }

@@ -9,9 +9,9 @@
 namespace kadoro {
 namespace {
 
-NameFields J6iFields(int year, int month = 11, int day = 23) {
+NameFields J6iFields(int storedYear, int month = 11, int day = 23) {
     NameFields fields;
-    fields.year = year;
+    fields.year = J6iHeaderYear(storedYear);
     fields.month = month;
     fields.day = day;
     fields.hour = 14;
@@ -22,7 +22,8 @@ NameFields J6iFields(int year, int month = 11, int day = 23) {
 }
 
 NameFields JpgFields(int yearsSince1900, std::string size, std::string letter, std::string camera) {
-    NameFields fields = J6iFields(yearsSince1900);
+    NameFields fields = J6iFields(0);
+    fields.year = CalendarYear(yearsSince1900);
     fields.sizeLabel = std::move(size);
     fields.qualityLetter = std::move(letter);
     fields.cameraLabel = std::move(camera);

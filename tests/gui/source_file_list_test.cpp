@@ -42,8 +42,8 @@ TEST_F(SourceFileListTest, ReadsTheFolderThroughItsMaskKeepingEveryNamesBytes) {
     EXPECT_EQ(AllNames(), (Names{"INDEX.REL", "P0000002.J6I", "\x8e\x42.JPG"}));
     EXPECT_EQ(files_.PathAt(2), folder_.path() + "/\x8e\x42.JPG");
     EXPECT_EQ(files_.NameAt(3), "") << "no such row";
-    EXPECT_TRUE(files_.IsIndexAt(0));
-    EXPECT_FALSE(files_.IsIndexAt(1));
+    EXPECT_TRUE(files_.StepsOverAt(0));
+    EXPECT_FALSE(files_.StepsOverAt(1));
     ASSERT_EQ(filled.count(), 1);
     EXPECT_EQ(filled.front().front().toInt(), 3);
 

@@ -1,0 +1,36 @@
+// The table of camera file kinds.
+#include "readers/camera_file_kinds.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "platform/path_text.h"
+
+namespace kadoro {
+namespace {
+
+constexpr std::array kRows = {
+    CameraFileKindRow{".J6I", CameraFileKind::J6iImage, false, true},
+    CameraFileKindRow{".REL", CameraFileKind::RelIndex, true, false},
+    CameraFileKindRow{".JPG", CameraFileKind::Jpeg, false, true},
+    CameraFileKindRow{".JPEG", CameraFileKind::Jpeg, false, true},
+};
+
+}  // namespace
+
+std::optional<CameraFileKind> CameraFileKindOf(std::string_view fileName) {
+    const std::string extension = UpperCasedExtension(FileNamePart(fileName));
+    for (const CameraFileKindRow& row : kRows) {
+        if (row.extension == extension) return row.kind;
+    }
+    return std::nullopt;
+}
+
+const CameraFileKindRow& RowOf(CameraFileKind kind) {
+    for (const CameraFileKindRow& row : kRows) {
+        if (row.kind == kind) return row;
+    }
+    std::abort();  // every kind has a row
+}
+
+}  // namespace kadoro
