@@ -3,14 +3,17 @@
 # purposes only (scripts/install-deps.sh; as root, or names what is missing).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DKADORO_WERROR=ON
+# Warnings are errors in CI (CI set) and for a developer who sets KADORO_WERROR=ON; anyone else's
+# build does not stop on a warning that a newer compiler brings.
+KADORO_WERROR ?= $(if $(CI),ON,OFF)
+CMAKE_FLAGS ?= -DKADORO_WERROR=$(KADORO_WERROR)
 
 PREFIX ?= /usr/local
 
 DEPS = bash scripts/install-deps.sh
 CONFIGURE = cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
-.PHONY: deps configure build run test test-asan bench fuzz clean install package windows
+.PHONY: deps configure build run test test-asan release bench fuzz clean install package windows
 
 # Everything that any target below installs.
 deps:
@@ -46,6 +49,15 @@ package:
 	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && cpack -G DEB
+
+RELEASE_BUILD_DIR ?= build-release
+
+# The programs as a packager builds them: the Release type, without the tests.
+release:
+	$(DEPS) build
+	cmake -S . -B $(RELEASE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKADORO_BUILD_TESTS=OFF \
+	  $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_BUILD_DIR) -j $(JOBS)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (CMakePresets.json,
 # into build-asan/); the sanitizer options come from the preset's environment.
