@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "folders/folder_panel.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
-#include "folders/folder_panel.h"
 
 namespace {
 
