@@ -13,7 +13,8 @@ PREFIX ?= /usr/local
 DEPS = bash scripts/install-deps.sh
 CONFIGURE = cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
-.PHONY: deps configure build run test test-asan release bench fuzz clean install package windows
+.PHONY: deps configure build run test test-asan release bench fuzz format format-check clean \
+	install package windows
 
 # Everything that any target below installs.
 deps:
@@ -80,6 +81,23 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The C++ sources that .clang-format governs.
+FORMAT_FILES = $(shell find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+
+# Rewrites every source file in the code style.
+format:
+	$(DEPS) format
+	@clang-format-14 -i $(FORMAT_FILES)
+	@echo "format: $(words $(FORMAT_FILES)) files in the code style of .clang-format"
+
+# Fails, naming each place, when a source file is not in the code style.
+format-check:
+	$(DEPS) format
+	@clang-format-14 --dry-run -Werror $(FORMAT_FILES) || \
+	  { echo "format-check: the places above differ from .clang-format; make format fixes them" >&2; \
+	    exit 1; }
+	@echo "format-check: all $(words $(FORMAT_FILES)) files in the code style of .clang-format"
 
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
