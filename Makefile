@@ -1,26 +1,42 @@
-# Wrappers around CMake: `make test` sets up, builds and runs every test.
+# Wrappers around CMake: `make run` sets up, builds and opens the main window; `make test` sets
+# up, builds and runs every test. Each target first installs the Debian packages of its own
+# purposes only (scripts/install-deps.sh; as root, or names what is missing).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DKADORO_WERROR=ON
+# Warnings are errors in CI (CI set) and for a developer who sets KADORO_WERROR=ON; anyone else's
+# build does not stop on a warning that a newer compiler brings.
+KADORO_WERROR ?= $(if $(CI),ON,OFF)
+CMAKE_FLAGS ?= -DKADORO_WERROR=$(KADORO_WERROR)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test test-asan bench fuzz clean install package windows
+DEPS = bash scripts/install-deps.sh
+CONFIGURE = cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
+.PHONY: deps configure build run test test-asan release bench fuzz format format-check clean \
+	install package windows
+
+# Everything that any target below installs.
 deps:
-	bash scripts/install-deps.sh
+	$(DEPS) all
 
-configure: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+configure:
+	$(DEPS) build
+	$(CONFIGURE)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Installs what is missing (as root), builds, and opens the main window.
+# Installs what building and running need (as root), builds, and opens the main window.
 run: build
 	$(BUILD_DIR)/bin/kadoro
 
-test: build
+# Installs what the test suite needs besides (as root), builds the programs and the tests, and
+# runs every test.
+test:
+	$(DEPS) build test
+	$(CONFIGURE) -DKADORO_BUILD_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Installs the programs, menu entries, icons, metadata and manual pages below PREFIX (as root);
@@ -29,17 +45,31 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The Debian package, $(BUILD_DIR)/kadoro_<version>_<arch>.deb.
-package: build
+package:
+	$(DEPS) build package
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && cpack -G DEB
+
+RELEASE_BUILD_DIR ?= build-release
+
+# The programs as a packager builds them: the Release type, without the tests.
+release:
+	$(DEPS) build
+	cmake -S . -B $(RELEASE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKADORO_BUILD_TESTS=OFF \
+	  $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_BUILD_DIR) -j $(JOBS)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (CMakePresets.json,
 # into build-asan/); the sanitizer options come from the preset's environment.
-test-asan: deps
+test-asan:
+	$(DEPS) build test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
 bench: build
+	$(DEPS) bench
 	bash bench/window_start.sh
 	cmake --build $(BUILD_DIR) --target kadoro_folder_panel_bench
 	$(BUILD_DIR)/bin/kadoro_folder_panel_bench
@@ -52,11 +82,29 @@ bench: build
 clean:
 	rm -rf $(BUILD_DIR)
 
+# The C++ sources that .clang-format governs.
+FORMAT_FILES = $(shell find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+
+# Rewrites every source file in the code style.
+format:
+	$(DEPS) format
+	@clang-format-14 -i $(FORMAT_FILES)
+	@echo "format: $(words $(FORMAT_FILES)) files in the code style of .clang-format"
+
+# Fails, naming each place, when a source file is not in the code style.
+format-check:
+	$(DEPS) format
+	@clang-format-14 --dry-run -Werror $(FORMAT_FILES) || \
+	  { echo "format-check: the places above differ from .clang-format; make format fixes them" >&2; \
+	    exit 1; }
+	@echo "format-check: all $(words $(FORMAT_FILES)) files in the code style of .clang-format"
+
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS.
-fuzz: deps
+fuzz:
+	$(DEPS) fuzz
 	CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD_DIR) -DKADORO_BUILD_FUZZERS=ON \
 	  -DKADORO_BUILD_TESTS=OFF -DKADORO_BUILD_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
@@ -68,12 +116,13 @@ WINDOWS_TOOLCHAIN = $(CURDIR)/cmake/toolchains/mingw-w64-x86_64.cmake
 # The Qt-free core, kadoro-cli.exe, lumo-dde.exe and their tests cross-built for Windows with
 # mingw-w64 into build-windows/, then every test run under Wine. The Linux kadoro-cli is built
 # too: a test compares the two on the same files.
-windows: deps
+windows:
+	$(DEPS) build windows
 	bash scripts/build-windows-googletest.sh $(WINDOWS_BUILD_DIR)/googletest
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) --target kadoro-cli -j $(JOBS)
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
-	  -DCMAKE_BUILD_TYPE=Release -DKADORO_BUILD_WINDOW=OFF $(CMAKE_FLAGS) \
+	  -DCMAKE_BUILD_TYPE=Release -DKADORO_BUILD_WINDOW=OFF -DKADORO_BUILD_TESTS=ON $(CMAKE_FLAGS) \
 	  -DGTest_DIR=$(CURDIR)/$(WINDOWS_BUILD_DIR)/googletest/lib/cmake/GTest \
 	  -DKADORO_LINUX_CLI=$(CURDIR)/$(BUILD_DIR)/bin/kadoro-cli \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/scripts/wine-run.sh;$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine-prefix"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "forms/form1.h"
-#include "forms/message_boxes.h"
 #include "common/system_texts.h"
 #include "folders/folder_panel.h"
 #include "folders/source_file_list.h"
+#include "forms/form1.h"
+#include "forms/message_boxes.h"
 
 namespace {
 

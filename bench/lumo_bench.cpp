@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "channel/local_viewer_channel.h"
 #include "lumo_support/bench_pictures.h"
 #include "lumo_support/trace_follower.h"
 #include "trace_record.h"
-#include "channel/local_viewer_channel.h"
 
 using kadoro::bench::Milliseconds;
 using kadoro::bench::ResidentKilobytes;

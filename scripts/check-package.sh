@@ -17,6 +17,8 @@ if dpkg-query -W -f='${Status}' kadoro 2>/dev/null | grep -q 'install ok install
   fail "kadoro is installed already; remove it first (apt-get remove kadoro)"
 fi
 
+# What this check uses besides the package's own build: lintian, a virtual X server, X tools.
+bash scripts/install-deps.sh package-check
 make package BUILD_DIR="$build_dir"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 deb=$(realpath "$build_dir/kadoro_${version}_$(dpkg --print-architecture).deb")

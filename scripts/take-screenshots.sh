@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
+bash scripts/install-deps.sh screenshots
 cmake --build "$BUILD_DIR" --target take_screenshots lumo -j 2
 display=:87
 Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &

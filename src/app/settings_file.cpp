@@ -30,16 +30,17 @@ bool ReadSettingsFile(const std::string& path, CSimpleIniA& ini) {
 
 }  // namespace
 
+// Each path is built in one expression: GCC 12 at -O3 warns (-Wrestrict, a false positive) when
+// a literal is assigned to a string that another branch filled.
 std::string SettingsFilePath() {
-    std::string folder;
+    constexpr const char* kFile = "/kadoro/KADORO.INI";
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        folder = config;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        folder = std::string(home) + "/.config";
-    } else {
-        folder = ".";
+        return std::string(config) + kFile;
     }
-    return folder + "/kadoro/KADORO.INI";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.config" + kFile;
+    }
+    return std::string(".") + kFile;
 }
 
 std::optional<int> ReadSettingsInteger(std::string_view text) {

@@ -11,8 +11,8 @@ namespace kadoro {
 
 // How a started viewer's window first appears.
 enum class ViewerShow {
-    Normal,                // the button's start: shown and active
-    MinimizedNoActivate,   // the start inside OpenLink: minimised, the focus stays here
+    Normal,               // the button's start: shown and active
+    MinimizedNoActivate,  // the start inside OpenLink: minimised, the focus stays here
 };
 
 // A window of the viewer that has been found. The id means nothing to the caller.

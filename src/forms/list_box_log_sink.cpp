@@ -8,7 +8,8 @@
 namespace kadoro {
 
 void ScrollLogToEnd(QListWidget& log) {
-    if (log.count() > 0) log.scrollToItem(log.item(log.count() - 1), QAbstractItemView::PositionAtTop);
+    if (log.count() > 0)
+        log.scrollToItem(log.item(log.count() - 1), QAbstractItemView::PositionAtTop);
 }
 
 void ListBoxLogSink::Clear() {

@@ -331,9 +331,9 @@ bool DestinationFolder::ReadsBackAs(const StagedCopy& copy,
         }
         struct stat status {
         }, written{};
-        if (reader && (::fstat(reader.get(), &status) != 0 ||
-                       ::fstat(copy.file_.get(), &written) != 0 ||
-                       status.st_ino != written.st_ino || status.st_dev != written.st_dev)) {
+        if (reader &&
+            (::fstat(reader.get(), &status) != 0 || ::fstat(copy.file_.get(), &written) != 0 ||
+             status.st_ino != written.st_ino || status.st_dev != written.st_dev)) {
             return false;
         }
     }
@@ -343,8 +343,7 @@ bool DestinationFolder::ReadsBackAs(const StagedCopy& copy,
     std::vector<std::uint8_t> chunk(std::min(expected.size() + 1, kMostAtOnce));
     std::size_t compared = 0;
     for (;;) {
-        const ssize_t got =
-            ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(compared));
+        const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(compared));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return compared == expected.size();

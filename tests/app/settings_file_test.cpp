@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/settings_print.h"
@@ -237,15 +238,48 @@ TEST(SettingsIntegerTest, DecimalAndTheTwoHexadecimalForms) {
     }
 }
 
-TEST(SettingsPathTest, FollowsXdgConfigHome) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string before = saved ? saved : "";
-    setenv("XDG_CONFIG_HOME", "/somewhere", 1);
-    EXPECT_EQ(SettingsFilePath(), "/somewhere/kadoro/KADORO.INI");
-    if (saved)
-        setenv("XDG_CONFIG_HOME", before.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+// Sets an environment variable (nullptr: unsets it) and puts the old value back when it goes.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const char* value) {
+        if (value) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsPathTest, FollowsXdgConfigHomeThenHome) {
+    struct Case {
+        const char* xdg_config_home;
+        const char* home;
+        std::string path;
+    };
+    const Case cases[] = {{"/somewhere", "/home/user", "/somewhere/kadoro/KADORO.INI"},
+                          {"/somewhere", nullptr, "/somewhere/kadoro/KADORO.INI"},
+                          {"", "/home/user", "/home/user/.config/kadoro/KADORO.INI"},
+                          {nullptr, "/home/user", "/home/user/.config/kadoro/KADORO.INI"},
+                          {nullptr, "", "./kadoro/KADORO.INI"},
+                          {nullptr, nullptr, "./kadoro/KADORO.INI"}};
+    for (const Case& c : cases) {
+        ScopedEnv config("XDG_CONFIG_HOME", c.xdg_config_home);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(SettingsFilePath(), c.path)
+            << "XDG_CONFIG_HOME=" << (c.xdg_config_home ? c.xdg_config_home : "(unset)")
+            << " HOME=" << (c.home ? c.home : "(unset)");
+    }
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ protected:
 
     void Open() {
         // The viewer is never started here.
-        window_ = std::make_unique<MainWindow>(boxes_, settings_,
-                                               std::make_unique<LocalViewerChannel>());
+        window_ =
+            std::make_unique<MainWindow>(boxes_, settings_, std::make_unique<LocalViewerChannel>());
         ASSERT_TRUE(window_->folders().SetSourceFolder(cards_));
         ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
         ASSERT_TRUE(boxes_.texts.empty());

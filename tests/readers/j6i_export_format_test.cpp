@@ -90,9 +90,9 @@ TEST(J6iExportFormatTest, ChecksTheExportAgainstTheOriginalItCameFrom) {
         const char* what;
         std::size_t at;
     };
-    for (const Change& change : {Change{"header", 0}, Change{"gap", picture->begin - 1},
-                                 Change{"picture", picture->begin + 100},
-                                 Change{"trailer", original.size() - 1}}) {
+    for (const Change& change :
+         {Change{"header", 0}, Change{"gap", picture->begin - 1},
+          Change{"picture", picture->begin + 100}, Change{"trailer", original.size() - 1}}) {
         Bytes other = original;
         other[change.at] ^= 0x01;
         EXPECT_FALSE(ExportGivesBack(exported, other, "P0000012.J6I")) << change.what;
@@ -100,8 +100,8 @@ TEST(J6iExportFormatTest, ChecksTheExportAgainstTheOriginalItCameFrom) {
     Bytes longer = original;
     longer.push_back(0);
     EXPECT_FALSE(ExportGivesBack(exported, longer, "P0000012.J6I")) << "a longer original";
-    EXPECT_FALSE(ExportGivesBack(exported, Bytes(original.begin(), original.end() - 1),
-                                 "P0000012.J6I"))
+    EXPECT_FALSE(
+        ExportGivesBack(exported, Bytes(original.begin(), original.end() - 1), "P0000012.J6I"))
         << "a shorter original";
     EXPECT_FALSE(ExportGivesBack(exported, original, "P0000013.J6I")) << "another name";
     EXPECT_FALSE(ExportGivesBack(exported, original, "P0000012.J6")) << "a shorter name";

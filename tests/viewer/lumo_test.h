@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "channel/local_viewer_channel.h"
 #include "gui/gui_test.h"
 #include "support/fixture_files.h"
 #include "support/temp_folder.h"
 #include "support/viewer_sandbox.h"
-#include "channel/local_viewer_channel.h"
 
 namespace kadoro::test {
 

@@ -10,9 +10,9 @@
 
 #include <filesystem>
 
-#include "viewer/lumo_test.h"
 #include "channel/viewer_protocol.h"
 #include "channel/viewer_socket_path.h"
+#include "viewer/lumo_test.h"
 
 namespace kadoro::test {
 namespace {

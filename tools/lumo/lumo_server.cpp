@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QLocalSocket>
 
+#include "channel/viewer_socket_path.h"
 #include "platform/unique_fd.h"
 #include "server_connection.h"
-#include "channel/viewer_socket_path.h"
 
 namespace kadoro::lumo {
 namespace {

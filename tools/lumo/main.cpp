@@ -7,12 +7,12 @@
 
 #include <cstdio>
 
+#include "channel/viewer_protocol.h"
+#include "channel/viewer_socket_path.h"
 #include "common/version_option.h"
 #include "lumo_server.h"
 #include "lumo_window.h"
 #include "trace_writer.h"
-#include "channel/viewer_protocol.h"
-#include "channel/viewer_socket_path.h"
 
 namespace {
 

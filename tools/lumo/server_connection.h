@@ -4,8 +4,8 @@
 #include <QLocalSocket>
 #include <QObject>
 
-#include "trace_writer.h"
 #include "channel/frame_reader.h"
+#include "trace_writer.h"
 #include "viewer_requests.h"
 
 namespace kadoro::lumo {
