@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "jobs/conversion_run.h"
 #include "folders/folder_panel.h"
 #include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
+#include "jobs/conversion_run.h"
 #include "jobs/job_runner.h"
 #include "platform/folder_listing.h"
 

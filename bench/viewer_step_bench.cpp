@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
     kadoro::bench::TraceFollower trace(runtime.tracePath());
     std::vector<std::int64_t> latencies;
     for (int row = 0; row < form.FileListBox1->count(); ++row) {
-        const QByteArray path = QByteArray::fromStdString(
-            window.sourceFiles().PathAt(row));
+        const QByteArray path = QByteArray::fromStdString(window.sourceFiles().PathAt(row));
         const std::int64_t clicked = kadoro::lumo::MonotonicNanoseconds();
         form.SpeedButton9->click();
         const std::int64_t painted =

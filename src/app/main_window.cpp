@@ -9,9 +9,7 @@
 #include "viewer/viewer_state_views.h"
 
 namespace kadoro {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // The settings file's view of the folder panel.
 class MainWindow::PanelSettings : public SettingsPanel {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "jobs/conversion_run.h"
 #include "channel/viewer_channel_worker.h"
 #include "folders/folder_panel.h"
 #include "folders/source_file_list.h"
 #include "forms/form1.h"
+#include "jobs/conversion_run.h"
 #include "jobs/job_runner.h"
 #include "jobs/marked_file_operations.h"
 #include "viewer/browse_mode.h"

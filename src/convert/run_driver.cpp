@@ -12,8 +12,8 @@
 #include "convert/rel_converter.h"
 #include "platform/path_text.h"
 #include "platform/read_ahead.h"
-#include "readers/camera_file_kinds.h"
 #include "platform/staged_copy.h"
+#include "readers/camera_file_kinds.h"
 
 namespace kadoro {
 namespace {

@@ -96,7 +96,8 @@ bool SourceFileList::StepsOverAt(int row) const {
 std::vector<FileListEntry> SourceFileList::Entries() const {
     std::vector<FileListEntry> entries;
     entries.reserve(static_cast<std::size_t>(view_.count()));
-    for (int row = 0; row < view_.count(); ++row) entries.push_back({NameAt(row), IsMarked(row)});
+    for (int row = 0; row < view_.count(); ++row)
+        entries.push_back({NameAt(row), IsMarked(row)});
     return entries;
 }
 

@@ -55,9 +55,11 @@ std::vector<std::string> FolderNamesBelow(std::string_view root, std::string_vie
     std::vector<std::string> names;
     std::size_t start = std::min(root.size(), path.size());
     while (start < path.size()) {
-        while (start < path.size() && IsSeparator(path[start])) ++start;
+        while (start < path.size() && IsSeparator(path[start]))
+            ++start;
         std::size_t end = start;
-        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        while (end < path.size() && !IsSeparator(path[end]))
+            ++end;
         if (end > start) names.emplace_back(path.substr(start, end - start));
         start = end;
     }

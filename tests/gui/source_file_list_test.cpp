@@ -23,7 +23,8 @@ protected:
 
     Names AllNames() const {
         Names names;
-        for (int row = 0; row < files_.count(); ++row) names.push_back(files_.NameAt(row));
+        for (int row = 0; row < files_.count(); ++row)
+            names.push_back(files_.NameAt(row));
         return names;
     }
 

@@ -12,13 +12,13 @@ TEST(CameraFileKindsTest, KnowsEachKindByItsExtensionInAnyCase) {
         const char* name;
         std::optional<CameraFileKind> kind;
     };
-    for (const Case& c : {Case{"P0000001.J6I", CameraFileKind::J6iImage},
-                          Case{"/card/p0000001.j6i", CameraFileKind::J6iImage},
-                          Case{"INDEX.Rel", CameraFileKind::RelIndex},
-                          Case{"DSC0001.JPG", CameraFileKind::Jpeg},
-                          Case{"dsc0001.jpeg", CameraFileKind::Jpeg},
-                          Case{"photo.j6i.bak", std::nullopt}, Case{"J6I", std::nullopt},
-                          Case{"/card.J6I/readme", std::nullopt}, Case{"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"P0000001.J6I", CameraFileKind::J6iImage},
+          Case{"/card/p0000001.j6i", CameraFileKind::J6iImage},
+          Case{"INDEX.Rel", CameraFileKind::RelIndex}, Case{"DSC0001.JPG", CameraFileKind::Jpeg},
+          Case{"dsc0001.jpeg", CameraFileKind::Jpeg}, Case{"photo.j6i.bak", std::nullopt},
+          Case{"J6I", std::nullopt}, Case{"/card.J6I/readme", std::nullopt},
+          Case{"", std::nullopt}}) {
         EXPECT_EQ(CameraFileKindOf(c.name), c.kind) << c.name;
     }
 }
