@@ -28,6 +28,9 @@ BrowseMode::BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& vi
     connect(form.actions().browseMode, &QAction::triggered, this, &BrowseMode::Enter);
     connect(toolbar_.get(), &TForm2::zoomChosen, &navigation, &ViewerNavigation::ZoomToItem);
     connect(toolbar_.get(), &TForm2::closing, this, &BrowseMode::Leave);
+    connect(&state, &ViewerState::linkedChanged, this, [this](bool linked) {
+        if (!linked && state_.browsing()) toolbar_->CloseToolbar();
+    });
     toolbar_->installEventFilter(this);
 }
 

@@ -18,7 +18,8 @@ class BrowseMode : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the toolbar, hidden and disabled, and connects the browse-mode action.
+    // Creates the toolbar, hidden and disabled, and connects the browse-mode action. A link that
+    // ends while browsing (the viewer has gone) closes the toolbar.
     BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
                ViewerNavigation& navigation);
     ~BrowseMode() override;
