@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "channel/viewer_channel_worker.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
@@ -76,9 +78,11 @@ void ViewerLink::FinishLink(const Attempt& attempt) {
     }
     if (attempt.linked) {
         PlaceAndRaiseViewer(viewer_, *this, pause_);
-        // The outer height; the frame, if the window manager draws one, is part of it.
+        // The outer height; the frame, if the window manager draws one, is part of it. Under a
+        // frame thinner than the one that height was made for, the window would grow an empty
+        // strip below its controls: it never grows past its designed height.
         const int frame = form_.frameGeometry().height() - form_.height();
-        form_.setFixedHeight(kLinkedWindowHeight - frame);
+        form_.setFixedHeight(std::min(TForm1::kClientHeight, kLinkedWindowHeight - frame));
         state_.SetLinked(true);
     } else {
         boxes_.Inform(&form_, QString::fromUtf8(kLinkFailed));

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <signal.h>
@@ -69,10 +70,13 @@ TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
     EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "100%");
     EXPECT_EQ(state().zoomPercent(), 100);
     EXPECT_TRUE(form().Timer1->isActive());
-    // The lower right corner of the desktop, 20 pixels above its bottom, 480 pixels high.
+    // The lower right corner of the desktop, 20 pixels above its bottom, 480 pixels high, but
+    // never higher than the design: under a thin frame (or none) the window keeps its size.
     const WindowRect desktop = probe_.DesktopRect();
     const QRect outer = form().frameGeometry();
-    EXPECT_EQ(outer.height(), 480);
+    const int frame = outer.height() - form().height();
+    EXPECT_EQ(outer.height(), std::min(480, TForm1::kClientHeight + frame));
+    EXPECT_EQ(form().minimumHeight(), form().maximumHeight());
     EXPECT_EQ(outer.left() + outer.width(), desktop.right);
     EXPECT_EQ(outer.top() + outer.height(), desktop.bottom - 20);
 
