@@ -38,12 +38,14 @@ BrowseMode::~BrowseMode() = default;
 
 void BrowseMode::Enter() {
     TForm2& toolbar = *toolbar_;
+    // Read before the toolbar's first move or resize places the viewer's window.
+    viewerTop_ = -1;
+    ReadViewerHeight(viewer_, viewerHeight_);
     state_.SetBrowsing(true);
     toolbar.show();
     toolbar.setEnabled(true);
 
     form_.hide();
-    viewerTop_ = -1;
     PlaceViewerBelowToolbar();
     form_.Timer1->stop();
 
@@ -56,7 +58,7 @@ void BrowseMode::PlaceViewerBelowToolbar() {
     const int top = toolbar_->frameGeometry().height();
     if (top == viewerTop_) return;
     viewerTop_ = top;
-    MoveViewerWindowTo(viewer_, top);
+    MoveViewerWindowTo(viewer_, top, viewerHeight_);
 }
 
 bool BrowseMode::eventFilter(QObject* watched, QEvent* event) {
@@ -68,7 +70,7 @@ bool BrowseMode::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BrowseMode::Leave() {
-    MoveViewerWindowTo(viewer_, 0);
+    MoveViewerWindowTo(viewer_, 0, viewerHeight_);
     form_.Timer1->start();
     form_.show();
     state_.SetBrowsing(false);
