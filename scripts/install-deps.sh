@@ -11,6 +11,7 @@ packages=(
   mount e2fsprogs xfsprogs      # losetup, mkfs, e2fsck: the failing disk and the crash tests
   strace                        # holds a run's first flush back in that test
   qt6-base-dev libqt6svg6       # the window, and its SVG icons
+  qt6-base-private-dev          # the window tests close windows as the window manager does
   qt6-image-formats-plugins     # lumo shows TIFF, WebP and the other formats beyond Qt's own
   libsimpleini-dev              # the settings file
   libexiv2-dev                  # Exif blocks: dates of camera JPEGs, dates of exported .J6I
