@@ -23,6 +23,7 @@ build=(
 # test: the test suite (make test, make test-asan), besides build.
 test=(
   googletest libgtest-dev libgmock-dev
+  qt6-base-private-dev           # the window tests close windows as the window manager does
   util-linux                     # setpriv, for tests that drop root
   mount e2fsprogs xfsprogs       # losetup, mkfs, e2fsck: the failing disk and the crash tests
   strace                         # holds a run's first flush back in that test

@@ -123,12 +123,18 @@ bool DdeViewerChannel::OpenLink() {
     return StartViewer(ViewerShow::MinimizedNoActivate) && Connect();
 }
 
-bool DdeViewerChannel::LinkOpen() const {
-    return conversation_ != nullptr;
+bool DdeViewerChannel::LinkAlive() {
+    if (!conversation_) return false;
+    CONVINFO info{};
+    info.cb = sizeof info;
+    if (::DdeQueryConvInfo(static_cast<HCONV>(conversation_), QID_SYNC, &info) == 0) return false;
+    // A viewer that ends without terminating the conversation leaves it marked connected; its
+    // DDE window went with its process.
+    return (info.wStatus & ST_CONNECTED) != 0 && ::IsWindow(info.hwndPartner);
 }
 
 void DdeViewerChannel::Execute(const std::string& macro) {
-    if (!LinkOpen()) return;
+    if (!conversation_) return;
     std::vector<BYTE> text(macro.begin(), macro.end());
     text.push_back(0);
     // A synchronous transaction: the library runs the conversation's messages until the viewer

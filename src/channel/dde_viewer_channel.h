@@ -37,7 +37,9 @@ public:
     bool StartViewer(ViewerShow show) override;
 
     bool OpenLink() override;
-    bool LinkOpen() const override;
+    // False once the conversation has ended or the viewer's DDE window is gone, as it is when
+    // the viewer has ended without saying goodbye (killed, crashed).
+    bool LinkAlive() override;
     // The bytes of macro, as they are, with the NUL that ends CF_TEXT after them, in an
     // XTYP_EXECUTE that waits up to the reply timeout for the viewer to take them.
     void Execute(const std::string& macro) override;

@@ -48,8 +48,8 @@ bool LocalViewerChannel::OpenLink() {
     return link_ != nullptr;
 }
 
-bool LocalViewerChannel::LinkOpen() const {
-    return link_ != nullptr;
+bool LocalViewerChannel::LinkAlive() {
+    return link_ && link_->Connected();
 }
 
 void LocalViewerChannel::Execute(const std::string& macro) {

@@ -35,9 +35,8 @@ public:
     bool StartViewer(ViewerShow show) override;
 
     bool OpenLink() override;
-    // True from a successful OpenLink until CloseLink, even when the viewer has gone meanwhile
-    // (its macros then go nowhere, as the old link's did).
-    bool LinkOpen() const override;
+    // False once lumo has closed the link's socket, as the system does for a lumo that ended.
+    bool LinkAlive() override;
     // A macro over kMaxMacroSize is not sent.
     void Execute(const std::string& macro) override;
     void CloseLink() override;

@@ -39,7 +39,9 @@ public:
     // Opens the command link. When the first attempt fails, the viewer is started once more
     // (minimised, not activated) and, if that start succeeded, the link is tried once more.
     virtual bool OpenLink() = 0;
-    virtual bool LinkOpen() const = 0;
+    // Whether the link is open and the viewer at its other end is still there: false from the
+    // moment the viewer has gone (quit, killed, crashed), once this side can see it. Never waits.
+    virtual bool LinkAlive() = 0;
     // Sends one macro text and returns at once; no reply is read. Without a link nothing is sent.
     virtual void Execute(const std::string& macro) = 0;
     virtual void CloseLink() = 0;

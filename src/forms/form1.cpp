@@ -24,7 +24,7 @@ TForm1::TForm1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8("Kadoro for Windows 1.2.0 ﾃﾞｼﾞｶﾒ画像ﾌｧｲﾙ整理 by Nuvo"));
     setFont(WindowFont());
-    setFixedSize(671, 446);
+    setFixedSize(kClientWidth, kClientHeight);
     move(192, 107);
     CreateControls();
     CreateViewerGroup();

@@ -26,6 +26,10 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    // The client area as designed, the window's fixed size.
+    static constexpr int kClientWidth = 671;
+    static constexpr int kClientHeight = 446;
+
     // The exit path of both exit buttons: runs BeforeExit, then closes the window.
     void Exit();
 

@@ -28,9 +28,11 @@ TForm2::TForm2(ViewerActionSet& actions, QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString::fromUtf8("LUMOｺﾝﾄﾛｰﾗ - 閲覧ﾓｰﾄﾞ"));
     setFont(WindowFont());
-    // The design's outer 613 x 57 is a small-caption, sizeable tool frame around the 33-pixel
-    // panel; here the window manager draws the frame, so the client area is the panel itself.
-    resize(605, 33);
+    // The design's outer 613 x 57 is a small-caption tool frame around the 33-pixel panel; here
+    // the window manager draws the frame, so the client area is the panel itself. The size is
+    // fixed, which tells the window manager to offer neither resizing nor maximising: a larger
+    // toolbar would only be grey space over the viewer's window.
+    setFixedSize(605, 33);
     CreateControls();
     setEnabled(false);  // enabled on the first entry into browse mode
     move(0, 0);

@@ -2,6 +2,7 @@
 #include "forms/operation_controls.h"
 
 #include "forms/form1.h"
+#include "readers/exif_facts.h"
 
 namespace kadoro {
 
@@ -13,6 +14,8 @@ void SetOperationControlsEnabled(TForm1& form, bool enabled) {
           static_cast<QWidget*>(form.ComboBox1)}) {
         widget->setEnabled(enabled);
     }
+    // Without Exif support the switch stays off for good.
+    form.CheckBoxToJpeg->setEnabled(enabled && ExifSupported());
 }
 
 }  // namespace kadoro

@@ -6,7 +6,8 @@ namespace kadoro {
 
 class TForm1;
 
-// The groups' own controls keep their states and get them back with their group.
+// The groups' own controls keep their states and get them back with their group; the log
+// stays as it is, so that it can be read while the job fills it.
 void SetOperationControlsEnabled(TForm1& form, bool enabled);
 
 }  // namespace kadoro

@@ -3,7 +3,6 @@
 
 #include <QMetaObject>
 #include <QProgressDialog>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <utility>
@@ -60,7 +59,9 @@ void JobRunner::Start(std::size_t fileCount, Work work, std::function<void()> fi
     dialog_ = new QProgressDialog(QString(), QString::fromUtf8("ｷｬﾝｾﾙ"), 0,
                                   static_cast<int>(fileCount), &form_);
     dialog_->setObjectName(QStringLiteral("JobProgress"));
-    dialog_->setWindowModality(Qt::WindowModal);
+    // Not modal: a modal dialog would keep the window manager's close of the main window from
+    // reaching it, and that close stops the job as Cancel does. The window's controls are off
+    // meanwhile, and the dialog, the window's own, stays above it.
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     // Shown only when the job takes longer than this.
@@ -85,26 +86,12 @@ void JobRunner::EndLogWith(const std::string& line) {
 }
 
 void JobRunner::ShowProgress(std::size_t number, std::size_t count) {
-    // An update that comes while one runs (a timer among setValue's events) is left out: only
-    // the outer one may run the job's end after it, and the next file's update shows the count.
-    if (!dialog_ || updatingDialog_) return;
+    if (!dialog_) return;
     dialog_->setLabelText(QStringLiteral("%1 / %2").arg(number).arg(count));
-    {
-        const QScopedValueRollback updating(updatingDialog_, true);
-        dialog_->setValue(static_cast<int>(number) - 1);
-    }
-    if (std::exchange(finishWaiting_, false)) FinishNow();
+    dialog_->setValue(static_cast<int>(number) - 1);
 }
 
 void JobRunner::Finish() {
-    if (updatingDialog_) {
-        finishWaiting_ = true;
-        return;
-    }
-    FinishNow();
-}
-
-void JobRunner::FinishNow() {
     worker_.join();
     log_->ShowPending();
     delete dialog_.data();

@@ -43,8 +43,8 @@ public:
     using Work = std::function<void(LogSink& log, JobProgress& progress, std::stop_token stop)>;
 
     // Runs work on a thread of its own. Meanwhile the window's operation controls are off, and
-    // a window-modal progress dialog ("n / N" of fileCount) with a cancel button appears when the
-    // job takes longer than half a second. Cancel, like the window's close box, stops the job
+    // a progress dialog ("n / N" of fileCount) with a cancel button appears above the window when
+    // the job takes longer than half a second. Cancel, like the window's close box, stops the job
     // after the file at hand. Once work has returned, its log lines shown and the controls back,
     // finished runs on the window's thread. Nothing starts while a job runs.
     void Start(std::size_t fileCount, Work work, std::function<void()> finished);
@@ -61,18 +61,13 @@ private:
     class ProgressRelay;
 
     void ShowProgress(std::size_t number, std::size_t count);
+    // Removes the dialog and runs the finishing step.
     void Finish();
-    // Removes the dialog and runs the finishing step; never while ShowProgress is on the stack.
-    void FinishNow();
 
     TForm1& form_;
     std::unique_ptr<QueuedLogSink> log_;
     std::unique_ptr<ProgressRelay> progress_;
     QPointer<QProgressDialog> dialog_;
-    // The window-modal dialog's setValue runs the pending events itself, the job's end among
-    // them; that end waits until setValue is done with the dialog.
-    bool updatingDialog_ = false;
-    bool finishWaiting_ = false;
     std::function<void()> finished_;
     std::stop_source stop_;
     std::thread worker_;

@@ -28,6 +28,9 @@ BrowseMode::BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& vi
     connect(form.actions().browseMode, &QAction::triggered, this, &BrowseMode::Enter);
     connect(toolbar_.get(), &TForm2::zoomChosen, &navigation, &ViewerNavigation::ZoomToItem);
     connect(toolbar_.get(), &TForm2::closing, this, &BrowseMode::Leave);
+    connect(&state, &ViewerState::linkedChanged, this, [this](bool linked) {
+        if (!linked && state_.browsing()) toolbar_->CloseToolbar();
+    });
     toolbar_->installEventFilter(this);
 }
 
@@ -35,12 +38,14 @@ BrowseMode::~BrowseMode() = default;
 
 void BrowseMode::Enter() {
     TForm2& toolbar = *toolbar_;
+    // Read before the toolbar's first move or resize places the viewer's window.
+    viewerTop_ = -1;
+    ReadViewerHeight(viewer_, viewerHeight_);
     state_.SetBrowsing(true);
     toolbar.show();
     toolbar.setEnabled(true);
 
     form_.hide();
-    viewerTop_ = -1;
     PlaceViewerBelowToolbar();
     form_.Timer1->stop();
 
@@ -53,7 +58,7 @@ void BrowseMode::PlaceViewerBelowToolbar() {
     const int top = toolbar_->frameGeometry().height();
     if (top == viewerTop_) return;
     viewerTop_ = top;
-    MoveViewerWindowTo(viewer_, top);
+    MoveViewerWindowTo(viewer_, top, viewerHeight_);
 }
 
 bool BrowseMode::eventFilter(QObject* watched, QEvent* event) {
@@ -65,7 +70,7 @@ bool BrowseMode::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BrowseMode::Leave() {
-    MoveViewerWindowTo(viewer_, 0);
+    MoveViewerWindowTo(viewer_, 0, viewerHeight_);
     form_.Timer1->start();
     form_.show();
     state_.SetBrowsing(false);

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "viewer/viewer_window_moves.h"
+
 namespace kadoro {
 
 class TForm1;
@@ -18,7 +20,8 @@ class BrowseMode : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the toolbar, hidden and disabled, and connects the browse-mode action.
+    // Creates the toolbar, hidden and disabled, and connects the browse-mode action. A link that
+    // ends while browsing (the viewer has gone) closes the toolbar.
     BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
                ViewerNavigation& navigation);
     ~BrowseMode() override;
@@ -26,8 +29,8 @@ public:
     TForm2& toolbar() { return *toolbar_; }
 
     void Enter();
-    // The toolbar is closing: the viewer's window goes back to the top of the screen, the window
-    // watch starts again and the main window comes back.
+    // The toolbar is closing: the viewer's window goes back to the top of the screen at the size
+    // it had before browse mode, the window watch starts again and the main window comes back.
     void Leave();
 
 protected:
@@ -43,6 +46,9 @@ private:
     ViewerChannelWorker& viewer_;
     std::unique_ptr<TForm2> toolbar_;
     int viewerTop_ = -1;
+    // The viewer window's height on entry; each move below the toolbar keeps it, even where the
+    // screen's bottom cut the window short meanwhile.
+    ViewerHeight viewerHeight_ = std::make_shared<std::optional<int>>();
 };
 
 }  // namespace kadoro

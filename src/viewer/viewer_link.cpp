@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "channel/viewer_channel_worker.h"
 #include "forms/form1.h"
 #include "forms/message_boxes.h"
@@ -12,8 +14,12 @@
 namespace kadoro {
 namespace {
 
+constexpr const char* kLinkFailed = "LUMOとの通信に失敗しました！";
 constexpr int kLinkedWindowHeight = 480;
 constexpr int kDesktopBottomMargin = 20;
+// How often the link is looked at while it is up: a viewer that has gone is noticed well within
+// a second.
+constexpr std::chrono::milliseconds kLinkCheckInterval{250};
 // The window watch moves the viewer's window once it reaches this close to the main window's
 // bottom edge, and cuts it to end this far above that edge.
 constexpr int kWatchReach = 30;
@@ -35,6 +41,10 @@ ViewerLink::ViewerLink(TForm1& form, ViewerState& state, ViewerChannelWorker& vi
     connect(form.actions().unlink, &QAction::triggered, this, &ViewerLink::Unlink);
     connect(form.Timer1, &QTimer::timeout, this, &ViewerLink::WatchViewerWindow);
     connect(&state, &ViewerState::linkedChanged, this, &ViewerLink::SetViewerControlsEnabled);
+    linkCheck_.setInterval(kLinkCheckInterval);
+    connect(&linkCheck_, &QTimer::timeout, this, &ViewerLink::CheckViewerStillThere);
+    connect(&state, &ViewerState::linkedChanged, &linkCheck_,
+            [this](bool linked) { linked ? linkCheck_.start() : linkCheck_.stop(); });
 }
 
 void ViewerLink::Link() {
@@ -68,12 +78,14 @@ void ViewerLink::FinishLink(const Attempt& attempt) {
     }
     if (attempt.linked) {
         PlaceAndRaiseViewer(viewer_, *this, pause_);
-        // The outer height; the frame, if the window manager draws one, is part of it.
+        // The outer height; the frame, if the window manager draws one, is part of it. Under a
+        // frame thinner than the one that height was made for, the window would grow an empty
+        // strip below its controls: it never grows past its designed height.
         const int frame = form_.frameGeometry().height() - form_.height();
-        form_.setFixedHeight(kLinkedWindowHeight - frame);
+        form_.setFixedHeight(std::min(TForm1::kClientHeight, kLinkedWindowHeight - frame));
         state_.SetLinked(true);
     } else {
-        boxes_.Inform(&form_, QString::fromUtf8("LUMOとの通信に失敗しました！"));
+        boxes_.Inform(&form_, QString::fromUtf8(kLinkFailed));
         if (const std::optional<ViewerWindow> window = attempt.window) {
             viewer_.Post([window = *window](ViewerChannel& channel) { channel.PostClose(window); });
         }
@@ -119,6 +131,20 @@ void ViewerLink::SetViewerControlsEnabled(bool enabled) {
           static_cast<QWidget*>(form_.Label2), static_cast<QWidget*>(form_.ComboBox2)}) {
         control->setEnabled(enabled);
     }
+}
+
+void ViewerLink::CheckViewerStillThere() {
+    if (checkingLink_ || !state_.linked()) return;
+    checkingLink_ = true;
+    viewer_.Ask<bool>(
+        this, [](ViewerChannel& channel) { return channel.LinkAlive(); },
+        [this](bool alive) {
+            checkingLink_ = false;
+            // A link that the user ended meanwhile is no loss.
+            if (alive || !state_.linked()) return;
+            Unlink();
+            boxes_.Inform(&form_, QString::fromUtf8(kLinkFailed));
+        });
 }
 
 void ViewerLink::WatchViewerWindow() {

@@ -1,9 +1,11 @@
 // The link to the image viewer: starting and quitting it, keeping its window clear of the main
-// window, and ending it when the program ends. Every request goes through the channel's worker
-// and every pause is a timer, so the window answers while the viewer starts, hangs or goes.
+// window, noticing when it has gone, and ending it when the program ends. Every request goes
+// through the channel's worker and every pause is a timer, so the window answers while the
+// viewer starts, hangs or goes.
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -22,7 +24,8 @@ class ViewerLink : public QObject {
 
 public:
     // Connects the link and unlink actions and the window watch, and switches the controls that
-    // work only with the link up whenever the state's link changes.
+    // work only with the link up whenever the state's link changes. While the link is up, it is
+    // looked at four times a second, in browse mode too.
     ViewerLink(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer, MessageBoxes& boxes,
                std::chrono::milliseconds pause);
 
@@ -31,6 +34,9 @@ public:
     void Unlink();
     // Moves the viewer's window off the main window when it reaches down to it.
     void WatchViewerWindow();
+    // Asks whether the linked viewer is still there; a viewer that has gone (quit, killed,
+    // crashed) ends the link as the quit button does, and the link's failure message says so.
+    void CheckViewerStillThere();
 
     // With the link up: ends it and asks the viewer to close, without waiting for it. The link
     // action comes back only when enableLink is set (the exit buttons); the close box leaves it
@@ -61,6 +67,8 @@ private:
     bool attemptAbandoned_ = false;
     // Set while a watch request is on its way, so that a viewer slow to answer gets no pile.
     bool watching_ = false;
+    QTimer linkCheck_;
+    bool checkingLink_ = false;
 };
 
 }  // namespace kadoro

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 class QObject;
 
@@ -17,8 +19,16 @@ inline constexpr std::chrono::milliseconds kViewerPause{500};
 void PlaceAndRaiseViewer(ViewerChannelWorker& viewer, QObject& context,
                          std::chrono::milliseconds pause);
 
+// A height of the viewer's window kept between requests; only requests read and write it, so it
+// lives on the worker's thread.
+using ViewerHeight = std::shared_ptr<std::optional<int>>;
+
+// Keeps the viewer window's outer height in height, or none without a viewer window.
+void ReadViewerHeight(ViewerChannelWorker& viewer, ViewerHeight height);
+
 // Moves the viewer's window to the screen's left edge at top, its width its old right edge and
-// its height its old bottom edge. Nothing happens without a viewer window.
-void MoveViewerWindowTo(ViewerChannelWorker& viewer, int top);
+// its outer height the one kept in height, else its own, as far as the desktop reaches down.
+// Nothing happens without a viewer window.
+void MoveViewerWindowTo(ViewerChannelWorker& viewer, int top, ViewerHeight height);
 
 }  // namespace kadoro

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <algorithm>
+
 #include "forms/form2.h"
 #include "gui/viewer_window_test.h"
 
@@ -79,6 +81,68 @@ TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
     EXPECT_EQ(MacrosUpToMarker(1), (Macros{OpenMacro("A.JPG"), "ZoomRate(110)", OpenMacro("B.JPG"),
                                            "ZoomRate(200)", "ZoomRate(210)"}));
 }
+
+struct ViewerSizeCase {
+    const char* name;
+    int spaceBelow;  // between lumo's bottom and the desktop's, before browse mode
+};
+
+void PrintTo(const ViewerSizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BrowseModeViewerSizeTest : public BrowseModeTest,
+                                 public testing::WithParamInterface<ViewerSizeCase> {};
+
+TEST_P(BrowseModeViewerSizeTest, LumoMovesBelowTheToolbarAndComesBackToItsSize) {
+    OpenWindowOn({"A.JPG"});
+    form().show();
+    Link();
+    // The window watch would cut a tall lumo short; it stays out of this test's way.
+    form().Timer1->setInterval(3'600'000);
+    const std::optional<ViewerWindow> lumo = probe_.FindWindow();
+    ASSERT_TRUE(lumo);
+    const auto rectOfLumo = [&] { return probe_.GetWindowRect(*lumo).value_or(WindowRect{}); };
+    const int height = probe_.DesktopRect().bottom - GetParam().spaceBelow;
+    probe_.MoveWindow(*lumo, 0, 0, 500, height);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().bottom == height; }));
+    const WindowRect before = rectOfLumo();
+
+    form().SpeedButton15->click();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] { return toolbar().frameGeometry().height() > toolbar().height(); }));
+    }
+    const int below = toolbar().frameGeometry().height();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == below; }));
+    ASSERT_TRUE(WaitForViewerRequests());
+    const WindowRect browsing = rectOfLumo();
+    EXPECT_EQ(browsing.left, 0);
+    EXPECT_EQ(browsing.right, before.right);
+    // Its height as before, as far as the desktop reaches.
+    EXPECT_EQ(browsing.bottom, std::min(below + height, probe_.DesktopRect().bottom));
+
+    toolbar().SpeedButton12->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == 0; }));
+    ASSERT_TRUE(WaitForViewerRequests());
+    const WindowRect after = rectOfLumo();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+
+    // A second round ends where the first began.
+    form().SpeedButton15->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == below; }));
+    toolbar().SpeedButton12->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == 0; }));
+    ASSERT_TRUE(WaitForViewerRequests());
+    EXPECT_EQ(rectOfLumo().bottom, before.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lumo, BrowseModeViewerSizeTest,
+                         testing::Values(ViewerSizeCase{"Small", 300},
+                                         ViewerSizeCase{"ReachingTheDesktopsBottom", 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrowseModeTest, TheSlideShowStepsOnAtItsPaceAndRestsOnTheLastEntry) {
     OpenWindowOn({"A.JPG", "B.JPG", "C.REL", "D.JPG"});

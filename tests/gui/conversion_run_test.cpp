@@ -168,7 +168,11 @@ TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
         dialog = form_.findChild<QProgressDialog*>(QStringLiteral("JobProgress"));
         return dialog != nullptr && dialog->isVisible();
     }));
-    EXPECT_TRUE(dialog->isModal());
+    // Nothing of the window but its log takes the user's input meanwhile.
+    EXPECT_FALSE(form_.GroupBox2->isEnabled());
+    EXPECT_FALSE(form_.Button2->isEnabled());
+    EXPECT_FALSE(form_.CheckBoxToJpeg->isEnabled());
+    EXPECT_TRUE(form_.ListBox1->isEnabled());
     // The files before the one at hand are committed while the run still goes. (Their log lines
     // follow once the run's thread is free again: a copy's new-name line waits for the name the
     // copy gets in the end.)

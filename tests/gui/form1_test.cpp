@@ -1,5 +1,5 @@
-// The main window as built: layout, captions, hints, start states, tab order, fonts, the exit path
-// and the error display, driven by objectName on the offscreen platform.
+// The main window as built: layout, captions, hints, start states, tab order, fonts, the log's
+// tooltips, the exit path and the error display, driven by objectName on the offscreen platform.
 #include "forms/form1.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include <stdexcept>
 #include <string>
@@ -329,6 +333,61 @@ TEST_F(Form1Test, LogLinesAreTwelvePixelsApart) {
     EXPECT_EQ(form.ListBox1->visualItemRect(form.ListBox1->item(1)).top() - first, 12);
     EXPECT_EQ(form.ListBox1->visualItemRect(form.ListBox1->item(2)).top() - first, 24);
 }
+
+struct LogTooltipCase {
+    const char* name;
+    const char* line;
+    bool cut;  // too long for the log's width: it ends in "…" there
+};
+
+void PrintTo(const LogTooltipCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LogTooltipTest : public Form1Test, public testing::WithParamInterface<LogTooltipCase> {};
+
+TEST_P(LogTooltipTest, ALineCutShortShowsWholeAsItsTooltip) {
+    TForm1 form;
+    const QString line = QString::fromUtf8(GetParam().line);
+    // A short last line, as a report or a run ends: the list then gives every line the log's
+    // width and no more, so that a longer one is cut short.
+    form.ListBox1->addItems({line, QString::fromUtf8("情報がありません")});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QToolTip::hideText();
+    ASSERT_TRUE(ProcessEventsUntil([] { return !QToolTip::isVisible(); }));
+    QWidget* viewport = form.ListBox1->viewport();
+    const QRect place = form.ListBox1->visualItemRect(form.ListBox1->item(0));
+
+    const QPoint at = place.center();
+    QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &hover);
+
+    EXPECT_EQ(QToolTip::isVisible(), GetParam().cut);
+    if (GetParam().cut) {
+        // The text the user reads: a tooltip that looks like markup is shown as markup.
+        const QString tip = QToolTip::text();
+        EXPECT_EQ(
+            Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip,
+            line);
+    }
+    QToolTip::hideText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, LogTooltipTest,
+    testing::Values(
+        LogTooltipCase{"ShortLine", "新名[971123-001.j6i]", false},
+        LogTooltipCase{
+            "LongPath",
+            "削除[/media/user/CARD/DCIM/100CAMERA/1997-11-23 1405 012 1024x768 CP500.jpg]", true},
+        LogTooltipCase{"LongJapaneseLine",
+                       "J6IのRELファイルではありません[デジタルカメラの写真/旅行/京都/INDEX.REL]",
+                       true},
+        LogTooltipCase{
+            "LongLineThatLooksLikeMarkup",
+            "旧名[<b>bold</b> <i>names</i> & <br> from another program 1997-11-23.jpg] →", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1Test, ReportColonsLineUpInTheLog) {
     TForm1 form;

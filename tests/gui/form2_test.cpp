@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -96,6 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ControlCase{"CheckBox1", 446, 73, nullptr, "ｽﾗｲﾄﾞｼｮｳ"},
                     ControlCase{"ComboBox2", 520, 81, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Form2Test, IsAFixedSizeWindowThatTheWindowManagerCannotMaximise) {
+    EnterBrowseMode();
+    // The window system learns that the size can neither grow nor shrink, and is offered no
+    // maximise button: a window manager then offers no resize and no maximise.
+    const QWindow* window = form2_->windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), QSize(605, 33));
+    EXPECT_EQ(window->maximumSize(), QSize(605, 33));
+    EXPECT_FALSE(window->flags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(form2_->windowFlags() & Qt::WindowFullscreenButtonHint);
+    EXPECT_EQ(form2_->size(), QSize(605, 33));
+}
 
 TEST_F(Form2Test, IsCreatedAsAHiddenDisabledToolWindowAtTheTopLeftWithTheShowOff) {
     EXPECT_EQ(form2_->windowTitle().toStdString(), "LUMOｺﾝﾄﾛｰﾗ - 閲覧ﾓｰﾄﾞ");

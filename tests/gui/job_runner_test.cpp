@@ -1,5 +1,6 @@
-// The job runner's ending when it arrives while the modal progress dialog is being updated: the
-// dialog's setValue runs the window's pending events itself, the job's end among them.
+// The job runner's ending when it arrives while the progress dialog is being updated. The dialog
+// is not modal, so its setValue runs no pending events of the window: the job's end comes after
+// the update, never inside it.
 #include "jobs/job_runner.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,10 @@ protected:
     JobRunner jobs_{form_};
 };
 
-// The last file's progress update shows "2 / 2" on the visible, window-modal dialog. While its
-// setValue is on the stack, the job returns and its thread ends, so that setValue's own run of
-// the pending events meets the job's end. That end must wait until the update is done with the
-// dialog: the dialog is removed, then the controls come back, then the closing box opens, once.
-// Three jobs back to back, as a user runs them.
+// The last file's progress update shows "2 / 2" on the visible dialog. While its setValue is on
+// the stack, the job returns and its thread ends, so that the job's end is pending. That end must
+// wait until the update is done with the dialog: the dialog is removed, then the controls come
+// back, then the closing box opens, once. Three jobs back to back, as a user runs them.
 TEST_F(JobRunnerTest, AnEndThatArrivesDuringAProgressUpdateWaitsForIt) {
     constexpr std::size_t kFiles = 2;
     for (int job = 1; job <= 3; ++job) {
@@ -59,7 +59,6 @@ TEST_F(JobRunnerTest, AnEndThatArrivesDuringAProgressUpdateWaitsForIt) {
         std::atomic<bool> dialogShown{false};
         std::atomic<bool> lastFileDone{false};
         std::atomic<bool> threadEnded{false};
-        bool updateOnStack = false;
         std::vector<std::string> seenAtEnd;
 
         jobs_.Start(
@@ -72,7 +71,6 @@ TEST_F(JobRunnerTest, AnEndThatArrivesDuringAProgressUpdateWaitsForIt) {
                 AwaitFlag(lastFileDone);
             },
             [&] {
-                if (updateOnStack) seenAtEnd.push_back("ran inside the progress update");
                 if (Dialog() != nullptr) seenAtEnd.push_back("dialog still there");
                 if (!form_.Button2->isEnabled()) seenAtEnd.push_back("controls still off");
                 boxes_.Inform(&form_, QStringLiteral("変換終了しました."));
@@ -83,21 +81,19 @@ TEST_F(JobRunnerTest, AnEndThatArrivesDuringAProgressUpdateWaitsForIt) {
             dialog = Dialog();
             return dialog != nullptr && dialog->isVisible();
         }));
-        ASSERT_TRUE(dialog->isModal()) << "only a modal dialog runs events in setValue";
+        // Qt runs the pending events inside setValue for a modal dialog only, and a modal one
+        // would also keep the window manager's close from the window.
+        EXPECT_FALSE(dialog->isModal());
         auto* bar = dialog->findChild<QProgressBar*>();
         ASSERT_NE(bar, nullptr);
-        // Runs inside the dialog's setValue, before it runs the pending events.
+        // Runs inside the dialog's setValue.
         QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
             if (value != static_cast<int>(kFiles) - 1) return;
             lastFileDone = true;
             for (int i = 0; i < 1000 && !threadEnded; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            // The job's end is queued now; setValue runs it next, with the events pending now.
-            // A closing step that runs before this reset ran inside the update.
-            updateOnStack = true;
-            QMetaObject::invokeMethod(
-                &form_, [&] { updateOnStack = false; }, Qt::QueuedConnection);
+            // The job's end is pending now; the rest of setValue must not run it.
         });
         dialogShown = true;
 

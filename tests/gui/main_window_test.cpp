@@ -1,16 +1,24 @@
 // The main window put together: the settings file restores the real folder panel, the exit
-// button saves it and the close box does not, and a run takes the panel's folders.
+// button saves it and the close box does not, a run takes the panel's folders, and the close box
+// during a run stops it.
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QProgressDialog>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "channel/local_viewer_channel.h"
 #include "gui/gui_test.h"
 #include "gui/message_box_doubles.h"
+#include "gui/window_manager_close.h"
+#include "platform/fault_injection.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/temp_folder.h"
@@ -97,6 +105,72 @@ TEST_F(MainWindowTest, ARunConvertsTheSelectedFilesOfThePanelsFoldersAndRereadsT
     EXPECT_EQ(test::FolderEntries(photos_), (Lines{"971123-001.j6i", "971123-002.j6i"}));
     EXPECT_EQ(form.FileListBox1->count(), 0) << "the sources are gone, and the list knows it";
 }
+
+struct RunCloseCase {
+    const char* name;
+    const char* heldFile;  // its copy waits until the close has come: the file at hand
+    bool dialogShown;      // the close comes once the progress dialog shows
+    int processed;         // the files the run takes up, the held one the last
+};
+
+void PrintTo(const RunCloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunCloseTest : public MainWindowTest, public testing::WithParamInterface<RunCloseCase> {};
+
+TEST_P(RunCloseTest, TheCloseBoxStopsTheRunAfterTheFileAtHandAndTheWindowStays) {
+    const RunCloseCase& c = GetParam();
+    const int files = 6;
+    for (int i = 1; i <= files; ++i)
+        test::WriteJ6iFile(cards_ + "/P000000" + std::to_string(i) + ".J6I");
+    MainWindow window(boxes_, settings_, Viewer());
+    ASSERT_TRUE(window.folders().SetSourceFolder(cards_));
+    ASSERT_TRUE(window.folders().SetDestinationFolder(photos_));
+    TForm1& form = window.form();
+    form.ComboBox1->setCurrentIndex(8);
+    form.Button3->click();
+    std::atomic<bool> atHand{false};
+    std::atomic<bool> closed{false};
+    const ScopedFaultInjection faults({.afterCopyPiece =
+                                           [&](const std::string& path) {
+                                               if (!path.ends_with(c.heldFile)) return;
+                                               atHand = true;
+                                               for (int i = 0; i < 1000 && !closed; ++i)
+                                                   std::this_thread::sleep_for(
+                                                       std::chrono::milliseconds(10));
+                                           },
+                                       .flushError = {}});
+    form.show();
+    form.Button2->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return atHand.load(); }));
+    if (c.dialogShown) {
+        ASSERT_TRUE(ProcessEventsUntil([&] {
+            const auto* dialog = form.findChild<QProgressDialog*>(QStringLiteral("JobProgress"));
+            return dialog != nullptr && dialog->isVisible();
+        }));
+    }
+    CloseAsTheWindowManagerDoes(form);
+    closed = true;
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !boxes_.texts.empty(); }));
+
+    const std::string stopped = "変換を中止しました. " + std::to_string(files) + " 件中 " +
+                                std::to_string(c.processed) + " 件を処理しました.";
+    EXPECT_EQ(boxes_.texts, Lines{stopped});
+    EXPECT_EQ(test::FolderEntries(photos_).size(), static_cast<std::size_t>(c.processed));
+    EXPECT_TRUE(form.isVisible()) << "the window stays, with the run's log";
+    EXPECT_EQ(form.ListBox1->item(form.ListBox1->count() - 1)->text().toStdString(), stopped);
+
+    // With the run over, the close box closes the window.
+    CloseAsTheWindowManagerDoes(form);
+    EXPECT_FALSE(form.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunCloseTest,
+    testing::Values(RunCloseCase{"WhileTheProgressDialogShows", "P0000003.J6I", true, 3},
+                    RunCloseCase{"AtTheFirstFile", "P0000001.J6I", false, 1}),
+    [](const testing::TestParamInfo<RunCloseCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kadoro

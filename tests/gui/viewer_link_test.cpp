@@ -1,11 +1,13 @@
-// The viewer link against the real lumo: linking and quitting, the failure message, opening the
-// list's files, the window watch and the exit paths.
+// The viewer link against the real lumo: linking and quitting, the failure message, a lumo that
+// goes on its own, opening the list's files, the window watch and the exit paths.
 #include "viewer/viewer_link.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <signal.h>
@@ -68,10 +70,13 @@ TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
     EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "100%");
     EXPECT_EQ(state().zoomPercent(), 100);
     EXPECT_TRUE(form().Timer1->isActive());
-    // The lower right corner of the desktop, 20 pixels above its bottom, 480 pixels high.
+    // The lower right corner of the desktop, 20 pixels above its bottom, 480 pixels high, but
+    // never higher than the design: under a thin frame (or none) the window keeps its size.
     const WindowRect desktop = probe_.DesktopRect();
     const QRect outer = form().frameGeometry();
-    EXPECT_EQ(outer.height(), 480);
+    const int frame = outer.height() - form().height();
+    EXPECT_EQ(outer.height(), std::min(480, TForm1::kClientHeight + frame));
+    EXPECT_EQ(form().minimumHeight(), form().maximumHeight());
     EXPECT_EQ(outer.left() + outer.width(), desktop.right);
     EXPECT_EQ(outer.top() + outer.height(), desktop.bottom - 20);
 
@@ -111,6 +116,68 @@ TEST_F(ViewerLinkTest, AViewerThatCannotBeStartedGivesTheMessageAndLeavesTheWind
     EXPECT_EQ(outer.height(), height);
     EXPECT_EQ(outer.top() + outer.height(), probe_.DesktopRect().bottom - 20);
 }
+
+struct ViewerGoneCase {
+    const char* name;
+    bool browsing;  // in browse mode, with the slide show running
+};
+
+void PrintTo(const ViewerGoneCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ViewerGoneTest : public ViewerLinkTest, public testing::WithParamInterface<ViewerGoneCase> {};
+
+TEST_P(ViewerGoneTest, AKilledLumoIsNoticedWithinASecondAndTheWindowUnlinksWithTheMessage) {
+    OpenWindowOn({"A.JPG", "B.JPG", "C.JPG", "D.JPG"});
+    form().show();
+    Link();
+    form().FileListBox1->setCurrentRow(0);
+    form().SpeedButton9->click();
+    TForm2& toolbar = window_->browseMode().toolbar();
+    if (GetParam().browsing) {
+        form().SpeedButton15->click();
+        toolbar.SlideMillisecondsPerSecond = 50;
+        toolbar.CheckBox1->click();
+        ASSERT_TRUE(toolbar.Timer1->isActive());
+    }
+    const qint64 lumo = sandbox_.Pids().front();
+
+    QElapsedTimer sinceKill;
+    ASSERT_EQ(::kill(static_cast<pid_t>(lumo), SIGKILL), 0);
+    sinceKill.start();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !state().linked(); }));
+    EXPECT_LT(sinceKill.elapsed(), 1000);
+
+    EXPECT_EQ(boxes_.texts, std::vector<std::string>{"LUMOとの通信に失敗しました！"});
+    EXPECT_TRUE(form().SpeedButton16->isEnabled());
+    EXPECT_FALSE(form().SpeedButton17->isEnabled());
+    EXPECT_TRUE(ViewerControlsEnabled(form(), false));
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(toolbar.isVisible());
+    EXPECT_FALSE(state().browsing());
+    EXPECT_FALSE(toolbar.Timer1->isActive());
+
+    // Nothing steps on any more: no report, no label moving with no picture anywhere.
+    const QString label = form().Label2->text();
+    form().ListBox1->clear();
+    form().SpeedButton9->click();
+    QTest::qWait(400);
+    EXPECT_EQ(form().Label2->text(), label);
+    EXPECT_EQ(form().ListBox1->count(), 0);
+    EXPECT_EQ(boxes_.texts.size(), 1u);
+
+    // The link button starts a new lumo and links again.
+    Link();
+    EXPECT_EQ(sandbox_.Pids().size(), 2u);
+    EXPECT_TRUE(ViewerControlsEnabled(form(), true));
+    EXPECT_EQ(boxes_.texts.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kill, ViewerGoneTest,
+                         testing::Values(ViewerGoneCase{"Linked", false},
+                                         ViewerGoneCase{"InBrowseModeWithTheSlideShow", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
     OpenWindowOn({"A.JPG", "B.JPG", "C.REL"});

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
+
 #include "viewer/lumo_test.h"
 
 namespace kadoro::test {
@@ -29,12 +31,66 @@ bool SameRect(const WindowRect& a, const WindowRect& b) {
 TEST_F(ChannelTest, LinkOpensAfterTheHelloAndCloses) {
     ASSERT_TRUE(channel_.StartViewer(ViewerShow::Normal));
     ASSERT_TRUE(channel_.OpenLink());
-    EXPECT_TRUE(channel_.LinkOpen());
+    EXPECT_TRUE(channel_.LinkAlive());
     EXPECT_TRUE(WaitForTagged("link", 1));
     channel_.CloseLink();
-    EXPECT_FALSE(channel_.LinkOpen());
+    EXPECT_FALSE(channel_.LinkAlive());
     ASSERT_EQ(sandbox_.Pids().size(), 1u);
     EXPECT_EQ(ArgumentsOf(sandbox_.Pids()[0]), QList<QByteArray>{"/DDE"});
+}
+
+struct ViewerEndCase {
+    const char* name;
+    // Ends the linked lumo with process id pid.
+    std::function<void(LocalViewerChannel& channel, qint64 pid)> end;
+};
+
+void PrintTo(const ViewerEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ViewerEndTest : public ChannelTest, public testing::WithParamInterface<ViewerEndCase> {};
+
+TEST_P(ViewerEndTest, TheLinkIsNoLongerAliveOnceTheViewerHasGone) {
+    ASSERT_TRUE(channel_.StartViewer(ViewerShow::Normal));
+    ASSERT_TRUE(channel_.OpenLink());
+    ASSERT_TRUE(WaitForTagged("link", 1));
+    EXPECT_TRUE(channel_.LinkAlive());
+    const qint64 pid = sandbox_.Pids().at(0);
+
+    GetParam().end(channel_, pid);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !LumoRunning(pid); }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !channel_.LinkAlive(); }));
+    // Gone for good: the next question does not bring it back.
+    EXPECT_FALSE(channel_.LinkAlive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lumo, ViewerEndTest,
+    testing::Values(ViewerEndCase{"Killed",
+                                  [](LocalViewerChannel&, qint64 pid) {
+                                      ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+                                  }},
+                    ViewerEndCase{"ClosedItsWindow",
+                                  [](LocalViewerChannel& channel, qint64) {
+                                      const std::optional<ViewerWindow> window =
+                                          channel.FindWindow();
+                                      ASSERT_TRUE(window);
+                                      channel.PostClose(*window);
+                                  }}),
+    [](const testing::TestParamInfo<ViewerEndCase>& info) { return info.param.name; });
+
+TEST_F(ChannelTest, AStoppedViewerIsStillAlive) {
+    ASSERT_TRUE(channel_.StartViewer(ViewerShow::Normal));
+    ASSERT_TRUE(channel_.OpenLink());
+    const qint64 pid = sandbox_.Pids().at(0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+    // A stopped viewer answers nothing, but its end of the link stays: it may go on later.
+    channel_.Execute("ZoomRate(50)");
+    EXPECT_TRUE(channel_.LinkAlive());
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+    EXPECT_TRUE(WaitForTagged("macro", 1));
+    EXPECT_TRUE(channel_.LinkAlive());
 }
 
 TEST_F(ChannelTest, NothingIsSentWithoutALink) {
@@ -122,7 +178,7 @@ TEST_F(ChannelTest, OpenLinkFailsAtOnceWithoutAViewerProgram) {
     elapsed.start();
     EXPECT_FALSE(channel.StartViewer(ViewerShow::Normal));
     EXPECT_FALSE(channel.OpenLink());
-    EXPECT_FALSE(channel.LinkOpen());
+    EXPECT_FALSE(channel.LinkAlive());
     EXPECT_FALSE(channel.FindWindow());
     EXPECT_LT(elapsed.elapsed(), 30'000);
     EXPECT_TRUE(sandbox_.Pids().empty());

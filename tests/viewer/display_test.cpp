@@ -1,11 +1,14 @@
-// What lumo shows: pictures and .J6I files fitted or zoomed, turned, and files it cannot show.
+// What lumo shows: pictures and .J6I files fitted or zoomed, turned, and for files it cannot show,
+// what is wrong with them.
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "readers/j6i_export_format.h"
 #include "readers/j6i_picture.h"
 #include "support/j6i_fixture.h"
 #include "support/picture_fixture.h"
+#include "support/rel_fixture.h"
 #include "viewer/lumo_test.h"
 
 namespace kadoro::test {
@@ -88,6 +91,45 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DisplayTest, AMissingFileIsNotShown) {
     EXPECT_EQ(Open(files_.Join("gone.jpg")), "none");
 }
+
+struct UnshownCase {
+    const char* name;
+    const char* fileName;
+    std::optional<Bytes> bytes;  // none: no such file
+    const char* text;            // shown in place of a picture
+};
+
+void PrintTo(const UnshownCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnshownFileTest : public DisplayTest, public testing::WithParamInterface<UnshownCase> {};
+
+TEST_P(UnshownFileTest, SaysWhatIsWrongWithTheFileInTheSystemsOwnWords) {
+    const UnshownCase& c = GetParam();
+    const std::string path = c.bytes ? WriteFile(c.fileName, *c.bytes) : files_.Join(c.fileName);
+    ASSERT_EQ(Open(path), "none");
+    EXPECT_EQ(sandbox_.Tagged("text"), std::vector<QByteArray>{c.text});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lumo, UnshownFileTest,
+    testing::Values(
+        UnshownCase{"RelIndex", "P0000001.REL",
+                    MakeRelBytes({.records = {SingleImage("P0000001"), SingleImage("P0000002")}}),
+                    "フォーマットが違います! [P0000001.REL]"},
+        UnshownCase{"TextFile", "notes.txt", Bytes{'n', 'o', 't', 'e', '\n'},
+                    "フォーマットが違います! [notes.txt]"},
+        UnshownCase{"J6iWithABrokenPicture", "P0000003.J6I", MakeJ6iBytes(),
+                    "JPEG画像が見つかりません! [P0000003.J6I]"},
+        UnshownCase{"J6iHeaderAlone", "P0000004.J6I", MakeJ6iBytes({.totalSize = 144}),
+                    "JPEG画像が見つかりません! [P0000004.J6I]"},
+        UnshownCase{"MissingFile", "gone.jpg", std::nullopt, "ファィルオープンエラー[gone.jpg]"},
+        // カメラ.REL in code page 932, as an old card names it.
+        UnshownCase{"ShiftJisName", "\x83\x4A\x83\x81\x83\x89.REL",
+                    MakeRelBytes({.records = {SingleImage("P0000001")}}),
+                    "フォーマットが違います! [カメラ.REL]"}),
+    [](const testing::TestParamInfo<UnshownCase>& info) { return info.param.name; });
 
 struct ZoomCase {
     const char* name;

@@ -1,5 +1,6 @@
 // The DDE viewer channel in a real DDE conversation with lumo-dde.exe: macros arrive byte for
-// byte, the link is refused when no server runs, the viewer's window is found, moved and closed.
+// byte, the link is refused when no server runs and seen gone when the viewer ends, the viewer's
+// window is found, moved and closed.
 #include "channel/dde_viewer_channel.h"
 
 #include <windows.h>
@@ -7,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "channel/viewer_macros.h"
@@ -90,7 +93,7 @@ TEST_F(DdeChannelTest, EveryMacroArrivesByteForByte) {
     DdeViewerChannel channel(viewer_);
     ASSERT_TRUE(channel.StartViewer(ViewerShow::Normal));
     ASSERT_TRUE(channel.OpenLink());
-    ASSERT_TRUE(channel.LinkOpen());
+    ASSERT_TRUE(channel.LinkAlive());
     const Macros sent = {
         PlaceWindowMacro(),
         // A path in code page 932 bytes ("写真" and "カ"), as the viewer reads them.
@@ -153,6 +156,51 @@ TEST_F(DdeChannelTest, TheViewersWindowIsFoundMovedAndClosed) {
         << "the viewer closes on WM_CLOSE";
 }
 
+// Ends the viewer's process at once, as a kill from the task manager does: the viewer says no
+// goodbye to its conversations.
+void KillViewer(DdeViewerChannel& channel) {
+    const std::optional<ViewerWindow> window = channel.FindWindow();
+    ASSERT_TRUE(window.has_value());
+    DWORD id = 0;
+    ::GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window->id)),
+                               &id);
+    HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(::TerminateProcess(process, 9));
+    EXPECT_EQ(::WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+    ::CloseHandle(process);
+}
+
+struct ViewerEndCase {
+    const char* name;
+    void (*end)(DdeViewerChannel& channel);
+};
+
+class DdeViewerEndTest : public DdeChannelTest,
+                         public testing::WithParamInterface<ViewerEndCase> {};
+
+TEST_P(DdeViewerEndTest, TheLinkIsNoLongerAliveOnceTheViewerHasGone) {
+    DdeViewerChannel channel(viewer_);
+    ASSERT_TRUE(channel.OpenLink());
+    EXPECT_TRUE(channel.LinkAlive());
+    GetParam().end(channel);
+    EXPECT_TRUE(PumpUntil([&] { return !channel.LinkAlive(); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(channel.LinkAlive());
+    // Nothing is left to take a macro.
+    channel.Execute(ZoomRateMacro(50));
+    EXPECT_TRUE(ReadRecord(record_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DdeViewerEndTest,
+                         testing::Values(ViewerEndCase{"Killed", &KillViewer},
+                                         ViewerEndCase{"Closed",
+                                                       [](DdeViewerChannel& channel) {
+                                                           const auto window = channel.FindWindow();
+                                                           ASSERT_TRUE(window.has_value());
+                                                           channel.PostClose(*window);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DdeChannelTest, OpeningTheLinkStartsTheViewerWhenNoneRuns) {
     DdeViewerChannel channel(viewer_);
     ASSERT_TRUE(channel.OpenLink());
@@ -165,7 +213,7 @@ TEST_F(DdeChannelTest, OpeningTheLinkStartsTheViewerWhenNoneRuns) {
 TEST_F(DdeChannelTest, TheLinkIsRefusedWhenNoServerRuns) {
     DdeViewerChannel channel(folder_.Join("no-such-viewer.exe"));
     EXPECT_FALSE(channel.OpenLink());
-    EXPECT_FALSE(channel.LinkOpen());
+    EXPECT_FALSE(channel.LinkAlive());
     EXPECT_FALSE(channel.FindWindow().has_value());
 }
 
@@ -177,7 +225,7 @@ TEST_F(DdeChannelTest, NothingIsSentWithoutALinkNorAfterItClosed) {
     ASSERT_TRUE(
         PumpUntil([&] { return ReadRecord(record_).size() == 1; }, std::chrono::seconds(20)));
     channel.CloseLink();
-    EXPECT_FALSE(channel.LinkOpen());
+    EXPECT_FALSE(channel.LinkAlive());
     channel.Execute("FileOpen(C:\\after.jpg)");
     PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(ReadRecord(record_), Macros{ZoomRateMacro(50)});

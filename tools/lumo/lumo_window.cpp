@@ -3,13 +3,14 @@
 
 #include <unistd.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/display_text.h"
+#include "common/format_text.h"
+#include "common/system_texts.h"
 #include "image_view.h"
 #include "macro.h"
 #include "picture_decoder.h"
@@ -34,6 +35,18 @@ QList<QRect> AvailableScreenAreas() {
         if (screen != primary) areas.append(screen->availableGeometry());
     }
     return areas;
+}
+
+// What lumo shows in place of a picture: the system's own words for what is wrong with the file,
+// which name it. A .J6I file holds no JPEG picture it can show; any other file that opens, a
+// .REL index among them, is of another format.
+QString UnshownFileText(const QByteArray& path, PictureFile kind) {
+    const QByteArray base = path.mid(path.lastIndexOf('/') + 1);
+    const std::string name = NameForDisplay(std::string_view(base.constData(), base.size()));
+    const char* format = texts::kJpegFormatDiffers;
+    if (kind == PictureFile::Unopened) format = texts::kRelCannotOpen;
+    if (kind == PictureFile::J6i) format = texts::kJ6iNoPicture;
+    return QString::fromStdString(FormatText(format, name.c_str()));
 }
 
 }  // namespace
@@ -156,17 +169,18 @@ void LumoWindow::PlaceFrame(const RequestedRect& asked) {
 
 void LumoWindow::ShowCurrentFile(bool newFile) {
     refitTimer_.stop();
-    const std::unique_ptr<QIODevice> picture = OpenPicture(path_);
+    PictureFile kind = PictureFile::Unopened;
+    const std::unique_ptr<QIODevice> picture = OpenPicture(path_, &kind);
     QImage image;
     if (picture) {
         image = DecodePicture(*picture, scroll_->viewport()->size(), zoomPercent_, quarterTurns_);
     }
     if (image.isNull()) {
+        const QString text = UnshownFileText(path_, kind);
         trace_.Write("shown", "none " + path_);
+        trace_.Write("text", text.toUtf8());
         view_->setMinimumSize(0, 0);
-        view_->ShowText(
-            QFileInfo(QFile::decodeName(path_)).fileName() + QStringLiteral("\ncannot be shown"),
-            newFile);
+        view_->ShowText(text, newFile);
         return;
     }
     trace_.Write("shown", QByteArray::number(image.width()) + 'x' +

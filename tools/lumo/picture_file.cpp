@@ -57,13 +57,17 @@ std::unique_ptr<QIODevice> J6iPicture(int fd, qint64 fileSize) {
 
 }  // namespace
 
-std::unique_ptr<QIODevice> OpenPicture(const QByteArray& path) {
+std::unique_ptr<QIODevice> OpenPicture(const QByteArray& path, PictureFile* kind) {
+    PictureFile found = PictureFile::Unopened;
+    PictureFile& what = kind != nullptr ? *kind : found;
+    what = PictureFile::Unopened;
     const UniqueFd fd = OpenForReading(std::string(path.constData(), path.size()));
     struct stat facts {};
     if (!fd || ::fstat(fd.get(), &facts) != 0 || !S_ISREG(facts.st_mode)) return nullptr;
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
 
     if (IsJ6i(ReadAt(fd.get(), 0, static_cast<qint64>(kJ6iHeaderSize)))) {
+        what = PictureFile::J6i;
         return J6iPicture(fd.get(), facts.st_size);
     }
     const int own = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
@@ -73,6 +77,7 @@ std::unique_ptr<QIODevice> OpenPicture(const QByteArray& path) {
         ::close(own);
         return nullptr;
     }
+    what = PictureFile::Other;
     return file;
 }
 

@@ -16,7 +16,8 @@ namespace kadoro::lumo {
 // Tags: "pid" (decimal process id, at start), "link" (a hello was answered), "macro" (the macro
 // bytes), "window" (a window message: find, get-rect, set-rect L,T,W,H, raise, close),
 // "dropped" (a connection closed for breaking the protocol, and why), "shown" ("WxH path" of
-// the image now shown, or "none path"), "painted" (the path, once its new picture is on screen).
+// the image now shown, or "none path"), "text" (after "none": the UTF-8 text shown instead),
+// "painted" (the path, once its new picture is on screen).
 struct TraceRecord {
     std::int64_t monotonicNs = 0;
     QByteArray tag;
