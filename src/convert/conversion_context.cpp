@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/path_text.h"
+
 namespace kadoro {
 
 ConversionContext::ConversionContext(LogSink& sink, RunOptions runOptions, CommitPace pace,
@@ -35,7 +37,7 @@ std::optional<CopySettlement> ConversionContext::Commit(StagedForCommit copy) {
         freeNames.Forget();
     }
     const bool deleteSource = !copy.lines.deletedLine.empty();
-    if (deleteSource) sourcesToDelete_.insert(copy.sourcePath);
+    if (deleteSource) sourcesToDelete_.insert(PathComparisonKey(copy.sourcePath));
     inFlight_[id] = {copy.targetPath, copy.sourcePath, copy.sourceNameInDestination, deleteSource};
     log.AddCopy(id, std::move(copy.lines));
 
@@ -66,7 +68,8 @@ void ConversionContext::SettleCopies(bool waitForAll) {
 }
 
 void ConversionContext::AwaitPendingDeletion(const std::string& sourcePath) {
-    if (sourcesToDelete_.contains(sourcePath)) SettleCopies(true);
+    // An index names its images in its own letter case, which on Windows reaches the same file.
+    if (sourcesToDelete_.contains(PathComparisonKey(sourcePath))) SettleCopies(true);
 }
 
 void ConversionContext::Apply(const SettledCopy& settled) {
@@ -81,7 +84,7 @@ void ConversionContext::Apply(const SettledCopy& settled) {
         settled.settlement != CopySettlement::DeleteFailed) {
         freeNames.Forget();
     }
-    if (copy.deleteSource) sourcesToDelete_.erase(copy.sourcePath);
+    if (copy.deleteSource) sourcesToDelete_.erase(PathComparisonKey(copy.sourcePath));
     if (copy.sourceNameInDestination) {
         pendingNames.DeletionSettled(*copy.sourceNameInDestination);
         if (settled.sourceDeleted) freeNames.Forget();

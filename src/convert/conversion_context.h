@@ -96,7 +96,7 @@ private:
 
     std::unordered_map<std::string, std::shared_ptr<const DestinationFolder>> destinations_;
     std::unordered_map<std::uint64_t, InFlight> inFlight_;
-    std::unordered_set<std::string> sourcesToDelete_;
+    std::unordered_set<std::string> sourcesToDelete_;  // by PathComparisonKey
     std::uint64_t nextCopyId_ = 1;
     CopyPipeline pipeline_;  // last: it commits what is left before the rest goes
 };

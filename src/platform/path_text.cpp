@@ -79,6 +79,14 @@ std::string UpperCasedExtension(std::string_view fileName) {
     return AsciiUpper(extension);
 }
 
+std::string PathComparisonKey(std::string_view path) {
+#ifdef _WIN32
+    return AsciiUpper(path);
+#else
+    return std::string(path);
+#endif
+}
+
 std::string AsciiUpper(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {

@@ -33,6 +33,10 @@ std::string_view FileNamePart(std::string_view path);
 // is no dot or a separator follows it. "photo.j6i.bak" gives ".BAK".
 std::string UpperCasedExtension(std::string_view fileName);
 
+// The form in which two spellings of one path compare equal where the file system ignores the
+// letter case of names: ASCII letters upper-cased on Windows, the path as it is elsewhere.
+std::string PathComparisonKey(std::string_view path);
+
 // ASCII-only upper-casing; every other byte, multi-byte characters included, stays as it is.
 std::string AsciiUpper(std::string_view text);
 
