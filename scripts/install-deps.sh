@@ -73,7 +73,7 @@ format=(
 # bench: the benchmarks (make bench), besides build; bench/run.sh installs the mkfs of its
 # loop-image cases itself.
 bench=(
-  python3                        # the test files and the figures
+  python3                        # the generated camera files and the figures
   libxcb1-dev                    # the probe that sees the window mapped on the X server
   xvfb xauth                     # the windows timed without a display
   exfat-fuse exfatprogs          # the exFAT destination case

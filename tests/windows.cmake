@@ -128,7 +128,3 @@ if(KADORO_LINUX_CLI)
                    $<TARGET_FILE:kadoro_write_cli_fixtures> $<TARGET_FILE:kadoro-cli>)
   set_tests_properties(KadoroCliMatchesLinuxBuild PROPERTIES TIMEOUT 120)
 endif()
-
-# GCC 12 warns of an overlap in std::string's operator+ that cannot happen (GCC bug 105329); the
-# Windows build's optimiser meets it in this file.
-set_source_files_properties(readers/rel_index_test.cpp PROPERTIES COMPILE_OPTIONS -Wno-restrict)
