@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <thread>
 
 #include "channel/viewer_macros.h"
@@ -175,6 +176,10 @@ struct ViewerEndCase {
     const char* name;
     void (*end)(DdeViewerChannel& channel);
 };
+
+void PrintTo(const ViewerEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DdeViewerEndTest : public DdeChannelTest,
                          public testing::WithParamInterface<ViewerEndCase> {};
