@@ -147,7 +147,12 @@ TEST_P(ViewerGoneTest, AKilledLumoIsNoticedWithinASecondAndTheWindowUnlinksWithT
     ASSERT_EQ(::kill(static_cast<pid_t>(lumo), SIGKILL), 0);
     sinceKill.start();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !state().linked(); }));
+    // The link is checked four times a second; the sanitizers' builds run several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(sinceKill.elapsed(), 3000);
+#else
     EXPECT_LT(sinceKill.elapsed(), 1000);
+#endif
 
     EXPECT_EQ(boxes_.texts, std::vector<std::string>{"LUMOとの通信に失敗しました！"});
     EXPECT_TRUE(form().SpeedButton16->isEnabled());
