@@ -19,7 +19,7 @@ constexpr std::array kRows = {
 }  // namespace
 
 std::optional<CameraFileKind> CameraFileKindOf(std::string_view fileName) {
-    const std::string extension = UpperCasedExtension(FileNamePart(fileName));
+    const std::string extension = UpperCasedExtension(fileName);
     for (const CameraFileKindRow& row : kRows) {
         if (row.extension == extension) return row.kind;
     }
