@@ -13,7 +13,7 @@ PREFIX ?= /usr/local
 DEPS = bash scripts/install-deps.sh
 CONFIGURE = cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
-.PHONY: deps configure build run test test-asan release bench fuzz format format-check clean \
+.PHONY: deps configure build run test test-asan release bench bench-build fuzz format format-check clean \
 	install package windows
 
 # Everything that any target below installs.
@@ -67,6 +67,12 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# Builds every benchmark program without running one (CI does, after the tests' build).
+bench-build:
+	$(DEPS) build bench
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kadoro_benchmarks
 
 bench: build
 	$(DEPS) bench

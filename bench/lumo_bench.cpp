@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     for (const QString& name : names) {
         const QByteArray path = QFile::encodeName(pictures.filePath(name));
         const std::int64_t sent = kadoro::lumo::MonotonicNanoseconds();
-        channel.Execute("FileOpen(" + path + ")");
+        channel.Execute("FileOpen(" + path.toStdString() + ")");
         const std::int64_t painted =
             kadoro::bench::WaitForPainted(trace, path, {}, [&](const TraceRecord& record) {
                 if (record.tag == "pid") pid = record.data.toLongLong();
