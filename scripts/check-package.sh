@@ -53,7 +53,7 @@ export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 for program in kadoro kadoro-cli lumo; do
   [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not /usr/bin/$program"
   # The version needs no display.
-  [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version)" = "$program $version" ] ||
+  [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version | head -n 1)" = "$program $version" ] ||
     fail "$program --version"
 done
 

@@ -14,9 +14,28 @@
 #include "platform/memory_reuse.h"
 #include "platform/open_file_limit.h"
 
+namespace {
+
+constexpr const char* kHelpText =
+    "usage: kadoro [QT_OPTION...]\n"
+    "       kadoro --help | --version\n\n"
+    "Opens the main window of Kadoro, which copies old digital-camera files (.J6I, .REL,\n"
+    ".JPG, .JPEG) from a source folder into a destination folder under names built from\n"
+    "the shooting date inside them, and drives the image viewer lumo.\n"
+    "kadoro-cli does the same from the command line.\n\n"
+    "  -h, --help  print this help\n"
+    "  --version   print the version and the licence\n"
+    "Qt's own options (-platform, -style, ...) are passed on to Qt.\n"
+    "The settings are kept in $XDG_CONFIG_HOME/kadoro/KADORO.INI. See kadoro(1).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // Answered before Qt starts, so that it needs no display.
-    if (kadoro::AsksForVersion(argc, argv)) return kadoro::PrintVersion("kadoro");
+    // Answered before Qt starts, so that they need no display.
+    if (const int status = kadoro::AnswerInformationOption(argc, argv, "kadoro", kHelpText);
+        status >= 0) {
+        return status;
+    }
     kadoro::RaiseOpenFileLimit();
     kadoro::KeepFreedMemoryForReuse();
     kadoro::QtMessageBoxes boxes;

@@ -158,7 +158,7 @@ TEST_F(ConvertCommandTest, DryRunOfAnUnreadableFileShowsItsErrorLineAndGivesStat
 TEST_F(ConvertCommandTest, VersionIsTheProjectVersion) {
     const auto result = test::RunCli({"--version"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out, "kadoro-cli " KADORO_VERSION "\n");
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "kadoro-cli " KADORO_VERSION);
 }
 
 struct UsageCase {

@@ -16,6 +16,16 @@
 
 namespace {
 
+constexpr const char* kHelpText =
+    "usage: lumo [FILE]\n"
+    "       lumo --help | --version\n\n"
+    "Shows FILE: a picture of any kind Qt reads (JPEG, PNG, TIFF, BMP, GIF, WebP, ...) or\n"
+    "the JPEG image inside a .J6I camera file, upright as its Exif orientation says.\n"
+    "kadoro starts lumo itself and drives it over a local socket in $XDG_RUNTIME_DIR.\n\n"
+    "  -h, --help  print this help\n"
+    "  --version   print the version and the licence\n"
+    "See lumo(1).\n";
+
 bool HasArgument(const QStringList& arguments, const char* wanted) {
     return arguments.contains(QString::fromLatin1(wanted), Qt::CaseInsensitive);
 }
@@ -23,8 +33,11 @@ bool HasArgument(const QStringList& arguments, const char* wanted) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Answered before Qt starts, so that it needs no display.
-    if (kadoro::AsksForVersion(argc, argv)) return kadoro::PrintVersion("lumo");
+    // Answered before Qt starts, so that they need no display.
+    if (const int status = kadoro::AnswerInformationOption(argc, argv, "lumo", kHelpText);
+        status >= 0) {
+        return status;
+    }
     // The process id goes first, so that whoever started lumo can end it whatever happens next.
     const kadoro::lumo::TraceWriter trace = kadoro::lumo::TraceWriter::FromEnvironment();
     trace.Write("pid", QByteArray::number(static_cast<qint64>(::getpid())));
@@ -49,7 +62,11 @@ int main(int argc, char** argv) {
                 return 1;
         }
     } else if (!arguments.isEmpty()) {
-        window.OpenFile(QFile::encodeName(arguments.front()));
+        // "--" before the file lets it be named like an option.
+        const bool marked = arguments.front() == QStringLiteral("--");
+        if (!marked || arguments.size() > 1) {
+            window.OpenFile(QFile::encodeName(arguments.at(marked ? 1 : 0)));
+        }
     }
 
     if (HasArgument(arguments, kadoro::kViewerMinimizedArgument)) {
