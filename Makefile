@@ -14,7 +14,7 @@ DEPS = bash scripts/install-deps.sh
 CONFIGURE = cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 .PHONY: deps configure build run test test-asan release bench bench-build fuzz format format-check clean \
-	install package windows
+	install uninstall package windows
 
 # Everything that any target below installs.
 deps:
@@ -44,12 +44,18 @@ test:
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-# The Debian package, $(BUILD_DIR)/kadoro_<version>_<arch>.deb.
+# Removes what make install put in place (as listed in $(BUILD_DIR)/install_manifest.txt).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD_DIR)/install_manifest.txt -P cmake/uninstall.cmake
+
+# The Debian source package and binary package, built from debian/ the Debian way into the
+# folder above this one (../kadoro_<version>.tar.xz, ../kadoro_<version>_<arch>.deb, ...), without
+# running the test suite again (make test runs it; DEB_BUILD_OPTIONS= without nocheck runs it).
+DEB_BUILD_OPTIONS ?= nocheck
 package:
 	$(DEPS) build package
-	$(CONFIGURE)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && cpack -G DEB
+	DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" KADORO_WERROR=$(KADORO_WERROR) \
+	  dpkg-buildpackage -us -uc $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),-Pnocheck)
 
 RELEASE_BUILD_DIR ?= build-release
 

@@ -8,16 +8,27 @@
 # does nothing, as any user.
 set -euo pipefail
 
-# build: build kadoro, kadoro-cli and lumo and run them (make build, make run, make install).
-build=(
-  build-essential cmake make pkg-config
-  qt6-base-dev libqt6svg6        # the window, and its SVG icons
-  qt6-image-formats-plugins      # lumo shows TIFF, WebP and the other formats beyond Qt's own
-  libsimpleini-dev               # the settings file
-  libexiv2-dev                   # Exif blocks: dates of camera JPEGs, dates of exported .J6I
-  zlib1g-dev                     # the checksum an exported .J6I keeps of its original
-  librsvg2-bin                   # rsvg-convert: the icons' PNG sizes, rendered at build time
-  fonts-ipafont-gothic           # the window's Japanese fonts
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The packages named by a field of debian/control (Build-Depends, Depends): without versions,
+# architectures and build profiles, without those only the test suite needs (<!nocheck>), without
+# debhelper's own and the substitutions that debhelper fills in.
+control_packages() {
+  awk -v field="$1" '
+    /^#/ { next }
+    $0 ~ "^" field ":" { taking = 1; sub("^" field ":", ""); print; next }
+    /^[ \t]/ && taking { print; next }
+    { taking = 0 }' "$here/../debian/control" |
+    tr ',' '\n' | grep -v -e '<!nocheck>' -e '\${' -e debhelper-compat |
+    sed -e 's/[[(<].*//' -e 's/[[:space:]]//g' | grep -v '^$'
+}
+
+# build: build kadoro, kadoro-cli and lumo and run them (make build, make run, make install): the
+# Debian source package's Build-Depends and the binary package's Depends, commented there.
+mapfile -t build < <(
+  echo build-essential
+  control_packages Build-Depends
+  control_packages Depends
 )
 
 # test: the test suite (make test, make test-asan), besides build.
@@ -37,10 +48,10 @@ test=(
   fusefat dosfstools             # destinations and sources on FAT through FUSE
 )
 
-# package: the Debian package (make package), besides build.
+# package: the Debian source and binary packages (make package), besides build.
 package=(
-  dpkg-dev                       # dpkg-shlibdeps: the package's Depends
-  file                           # CPack finds the programs among the files with it
+  dpkg-dev                       # dpkg-buildpackage, dpkg-shlibdeps: the package's Depends
+  debhelper                      # debian/rules
 )
 
 # package-check: scripts/check-package.sh, besides build and package.

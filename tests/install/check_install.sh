@@ -5,6 +5,7 @@
 #   check_install.sh desktop   BUILD_DIR ROOT          desktop-file-validate over the menu entries
 #   check_install.sh appstream BUILD_DIR ROOT APP_ID   appstreamcli validate over the metadata
 #   check_install.sh manual    BUILD_DIR ROOT          man --warnings over every manual page
+#   check_install.sh uninstall BUILD_DIR ROOT          install, uninstall, and nothing is left
 # A check whose tool is missing exits 77, which ctest reports as skipped.
 set -euo pipefail
 
@@ -23,7 +24,7 @@ expected_tree() {
   printf '%s\n' \
     "$prefix/bin/kadoro" "$prefix/bin/kadoro-cli" "$prefix/bin/lumo" \
     "$prefix/share/applications/kadoro.desktop" "$prefix/share/applications/lumo.desktop" \
-    "$prefix/share/doc/kadoro/changelog.gz" "$prefix/share/doc/kadoro/copyright" \
+    "$prefix/share/bash-completion/completions/kadoro-cli" "$prefix/share/doc/kadoro/LICENSE" \
     "$prefix/share/man/man1/kadoro-cli.1.gz" "$prefix/share/man/man1/kadoro.1.gz" \
     "$prefix/share/man/man1/lumo.1.gz" \
     "$prefix/share/metainfo/$app_id.metainfo.xml" "$prefix/share/mime/packages/kadoro.xml"
@@ -62,6 +63,17 @@ case $mode in
     done
     "$root/$prefix/bin/kadoro-cli" --version | grep -qx "kadoro-cli [0-9.]*" ||
       fail "the installed kadoro-cli does not give its version"
+    ;;
+  uninstall)
+    # What make install puts in place, make uninstall takes away again, files and own folders.
+    rm -rf "$root"
+    DESTDIR=$root cmake --install "$build" --prefix "/$prefix" >/dev/null
+    [ -x "$root/$prefix/bin/kadoro-cli" ] || fail "nothing was installed into $root"
+    DESTDIR=$root cmake -DMANIFEST="$build/install_manifest.txt" \
+      -P "$(dirname "$0")/../../cmake/uninstall.cmake" >/dev/null
+    left=$(cd "$root" && find . -mindepth 1 \( -not -type d -o -name kadoro \))
+    [ -z "$left" ] || fail "make uninstall left: $left"
+    rm -rf "$root"
     ;;
   desktop)
     command -v desktop-file-validate >/dev/null || skip "desktop-file-validate is not installed"
