@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# CI: builds the Debian package, checks it with lintian, installs it with apt-get as a user
-# would, uses the installed programs away from the build tree (kadoro-cli on a small generated
-# folder, --version, both windows under a virtual X server), removes it again and checks that
-# nothing of it is left behind. Run as root on a machine where kadoro is not installed.
+# CI: builds the Debian source and binary packages, checks them with lintian, installs the
+# package with apt-get as a user would, uses the installed programs away from the build tree
+# (kadoro-cli on a small generated folder and its bash completion, --help and --version, both
+# windows under a virtual X server), removes it again and checks that nothing of it is left
+# behind. Run as root on a machine where kadoro is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${BUILD_DIR:-build}
 
 say() { echo "check-package: $*"; }
 fail() {
@@ -19,15 +19,19 @@ fi
 
 # What this check uses besides the package's own build: lintian, a virtual X server, X tools.
 bash scripts/install-deps.sh package-check
-make package BUILD_DIR="$build_dir"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
-deb=$(realpath "$build_dir/kadoro_${version}_$(dpkg --print-architecture).deb")
-[ -f "$deb" ] || fail "no package $deb"
+# The source and binary packages, built from debian/ with dpkg-buildpackage into the folder above.
+make package
+version=$(dpkg-parsechangelog -S Version)
+packages=$(realpath ..)
+changes=$packages/kadoro_${version}_$(dpkg --print-architecture).changes
+deb=$packages/kadoro_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] && [ -f "$changes" ] || fail "no package $deb and $changes"
 say "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 dpkg-deb --field "$deb" Depends
 
-# lintian refuses nothing below an error, but shows the warnings.
-lintian --fail-on error "$deb"
+# lintian over the source package and the binary packages, pedantic tags shown: any error or
+# warning fails the check.
+lintian --pedantic --fail-on error,warning "$changes"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -56,6 +60,17 @@ for program in kadoro kadoro-cli lumo; do
   [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version | head -n 1)" = "$program $version" ] ||
     fail "$program --version"
 done
+for program in kadoro lumo; do
+  env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help | grep -q "^usage: $program" ||
+    fail "$program --help"
+done
+# The completion that bash-completion loads for kadoro-cli offers the naming schemes.
+schemes=$(bash -c 'source /usr/share/bash-completion/completions/kadoro-cli
+  COMP_WORDS=(kadoro-cli convert --scheme 1) COMP_CWORD=3
+  _kadoro_cli
+  printf "%s\n" "${COMPREPLY[@]}"')
+[ "$(wc -l <<<"$schemes")" = 2 ] || fail "the bash completion offers for --scheme 1: $schemes"
+say "--help, --version and the bash completion answer without a display"
 
 # A small card: two .J6I images (a 144-byte header: magic, signature, header size, the shooting
 # date in packed BCD, the camera's version text), and a file that is too short for a header.
