@@ -26,6 +26,18 @@ bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0;
 }
 
+std::error_code MakeFolderDurably(const std::string& path) {
+    if (!MakeFolder(path)) return std::error_code(errno, std::generic_category());
+    if (!FlushFolder(FolderOf(path))) return std::error_code(errno, std::generic_category());
+    return {};
+}
+
+std::error_code OpeningForReadingError(const std::string& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd) return std::error_code(errno, std::generic_category());
+    return {};
+}
+
 std::string CurrentFolder() {
     std::vector<char> buffer(4096);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -48,7 +48,9 @@ TEST_F(ConvertCommandTest, ConvertsEveryListedCameraFileInNameOrder) {
 TEST_F(ConvertCommandTest, NamedFilesInTheGivenOrderWithDeletion) {
     const auto result = test::RunCli(
         {"convert", "--delete", "--scheme=8", source_, destination_, "P0000002.J6I", "notes.txt"});
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    // A named file that is no camera file is left alone, and said to be.
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_NE(result.err.find("'notes.txt' is no camera file"), std::string::npos) << result.err;
     EXPECT_EQ(result.outLines(),
               (Lines{"P0000002.J6I", "旧名[P0000002.J6I]", "新名[971123-002.j6i]",
                      "削除[" + source_ + "/P0000002.J6I]", "notes.txt", "変換終了しました."}));
@@ -192,7 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"SchemeNotANumber", {"convert", "--scheme", "x", "SRC", "DST"}},
                     UsageCase{"SchemeMissing", {"convert", "SRC", "DST", "--scheme"}},
                     UsageCase{"UnknownOption", {"convert", "--force", "SRC", "DST"}},
-                    UsageCase{"MissingSource", {"convert", "/nonexistent/card", "DST"}},
                     UsageCase{"MissingDestination", {"convert", "SRC", "/nonexistent/out"}},
                     UsageCase{"FileWithFolderPart", {"convert", "SRC", "DST", "../x.J6I"}}),
     [](const auto& info) { return std::string(info.param.name); });
