@@ -11,7 +11,9 @@
 #include "cli/folder_argument.h"
 #include "cli/interrupt_watch.h"
 #include "cli/printing_log_sink.h"
+#include "cli/run_report.h"
 #include "cli/source_files.h"
+#include "cli/terminal.h"
 #include "common/system_texts.h"
 #include "convert/run_driver.h"
 #include "platform/file_operations.h"
@@ -26,6 +28,8 @@ namespace {
 struct ConvertArguments {
     RunOptions options;
     bool recursive = false;
+    bool quiet = false;  // nothing on standard error but errors
+    bool json = false;
     std::string sourceArgument;  // as given, for messages
     std::string destinationArgument;
     std::string sourceFolder;
@@ -69,6 +73,10 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
             parsed.options.deleteSource = true;
         } else if (argument == "--dry-run") {
             parsed.options.dryRun = true;
+        } else if (argument == "-q" || argument == "--quiet") {
+            parsed.quiet = true;
+        } else if (argument == "--json") {
+            parsed.json = true;
         } else if (argument == "-r" || argument == "--recursive") {
             parsed.recursive = true;
         } else if (argument == "--skip-identical") {
@@ -139,16 +147,20 @@ std::optional<int> PrepareFolders(const ConvertArguments& parsed) {
                           "' does not exist, and neither does the folder it would be made in");
     }
     if (parsed.options.dryRun) {
-        std::fprintf(stderr, "kadoro-cli convert: the destination folder '%s' would be made\n",
-                     destination.c_str());
+        if (!parsed.quiet) {
+            std::fprintf(stderr, "kadoro-cli convert: the destination folder '%s' would be made\n",
+                         destination.c_str());
+        }
         return std::nullopt;
     }
     if (const std::error_code error = MakeFolderDurably(parsed.destinationFolder)) {
         return Fail("cannot make the destination folder '" + destination + "': " + error.message(),
                     kExitCannotCreate);
     }
-    std::fprintf(stderr, "kadoro-cli convert: made the destination folder '%s'\n",
-                 destination.c_str());
+    if (!parsed.quiet) {
+        std::fprintf(stderr, "kadoro-cli convert: made the destination folder '%s'\n",
+                     destination.c_str());
+    }
     return std::nullopt;
 }
 
@@ -205,10 +217,14 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
     const std::stop_callback forwardInterrupt(interrupts.token(),
                                               [&runStop] { runStop.request_stop(); });
     PrintingLogSink log(runStop);
-    const RunSummary summary = RunConversion(request, log, nullptr, runStop.get_token());
+    const bool progress = !parsed.quiet && IsTerminal(stderr);
+    RunReport report(log, request, {parsed.quiet, parsed.json, progress});
+    const RunSummary summary = RunConversion(request, report, &report, runStop.get_token());
+    report.EndProgress();
     const bool preview = parsed.options.dryRun;
-    // A preview converted nothing: it does not close with the run's closing line.
-    if (!preview) log.AppendLine(texts::kConversionFinished);
+    // A preview converted nothing: it does not close with the run's closing line. JSON output
+    // holds the files' records alone.
+    if (!preview && !parsed.json) log.AppendLine(texts::kConversionFinished);
     const char* const promise = preview ? "nothing was copied, created or deleted"
                                         : "every copy made is complete and no source was deleted "
                                           "without its copy";
@@ -217,14 +233,19 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
                      "kadoro-cli convert: the log could not be written to standard output; "
                      "stopped after %zu of %zu files, %s\n",
                      summary.finished, summary.selected, promise);
+        report.PrintSummary(summary, failuresBefore);
         return kExitIoError;
     }
     if (summary.stopped) {
         std::fprintf(stderr, "kadoro-cli convert: stopped after %zu of %zu files; %s\n",
                      summary.finished, summary.selected, promise);
+        report.PrintSummary(summary, failuresBefore);
         return kExitSignalBase + (interrupts.signal() != 0 ? interrupts.signal() : SIGINT);
     }
-    if (preview) std::fprintf(stderr, "kadoro-cli convert: dry run, %s\n", promise);
+    if (preview && !parsed.quiet) {
+        std::fprintf(stderr, "kadoro-cli convert: dry run, %s\n", promise);
+    }
+    report.PrintSummary(summary, failuresBefore);
     return summary.failed == 0 && failuresBefore == 0 ? kExitSuccess : kExitFailure;
 }
 

@@ -62,6 +62,11 @@ std::error_code MakeFolderDurably(const std::string& path);
 // be opened now.
 std::error_code OpeningForReadingError(const std::string& path);
 
+// Why new files cannot be written into folder, as far as the system tells without writing one:
+// no write permission, a read-only file system, no free space left. No error when none of these
+// holds.
+std::error_code WritingIntoFolderError(const std::string& folder);
+
 // The process's current folder; empty when it cannot be told.
 std::string CurrentFolder();
 

@@ -55,6 +55,15 @@ std::error_code OpeningForReadingError(const std::string& path) {
     return {};
 }
 
+std::error_code WritingIntoFolderError(const std::string& folder) {
+    ULARGE_INTEGER available{};
+    if (::GetDiskFreeSpaceExW(WidePath(folder).c_str(), &available, nullptr, nullptr) &&
+        available.QuadPart == 0) {
+        return std::error_code(ERROR_DISK_FULL, std::system_category());
+    }
+    return {};
+}
+
 std::string CurrentFolder() {
     const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
     if (length == 0) return {};
