@@ -150,6 +150,11 @@ std::string Duration(double seconds) {
     return text;
 }
 
+// "1 file", "2 files".
+std::string Counted(int count, const std::string& one, const std::string& more = {}) {
+    return std::to_string(count) + " " + (count == 1 ? one : more.empty() ? one + "s" : more);
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -352,16 +357,18 @@ void RunReport::PrintSummary(const RunSummary& summary, int failuresBefore) {
     if (options_.quiet) return;
     const int failed = summary.failed + failuresBefore;
     const std::string time = Duration(SecondsSince(start_));
+    const std::string files = Counted(summary.converted, "file");
+    const std::string copies = Counted(copies_, "copy", "copies");
+    const std::string sources = Counted(deleted_, "source");
     if (request_.options.dryRun) {
         std::fprintf(stderr,
-                     "kadoro-cli convert: dry run: %d files would be converted, making %d copies "
-                     "and deleting %d sources; %d failed, in %s\n",
-                     summary.converted, copies_, deleted_, failed, time.c_str());
+                     "kadoro-cli convert: dry run: %s would be converted, making %s and deleting "
+                     "%s; %d failed, in %s\n",
+                     files.c_str(), copies.c_str(), sources.c_str(), failed, time.c_str());
     } else {
         std::fprintf(stderr,
-                     "kadoro-cli convert: %d files converted, %d copies made, %d sources deleted, "
-                     "%d failed, in %s\n",
-                     summary.converted, copies_, deleted_, failed, time.c_str());
+                     "kadoro-cli convert: %s converted, %s made, %s deleted, %d failed, in %s\n",
+                     files.c_str(), copies.c_str(), sources.c_str(), failed, time.c_str());
     }
 }
 
