@@ -110,6 +110,21 @@ TEST_F(CardTest, RecursiveConvertsEveryFolderInNameOrderIntoOneDestination) {
     EXPECT_TRUE(Contains(result.err, "made the destination folder")) << result.err;
 }
 
+TEST_F(CardTest, AFolderBelowThatCannotBeReadIsReportedAndTheRestConverted) {
+    // Root reads any folder, so as root the run drops to an unprivileged user.
+    std::vector<std::string> runAs;
+    if (::geteuid() == 0) runAs = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    const std::string locked = card_ + "/DCIM/100ABCDE";
+    ::chmod(folder_.path().c_str(), 0777);
+    ::chmod(locked.c_str(), 0);
+    const auto result = test::RunCli({"convert", "-r", "-q", "--scheme=8", card_, out_}, runAs);
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err,
+              "kadoro-cli convert: cannot read folder '" + locked + "': Permission denied\n");
+    EXPECT_EQ(test::FolderEntries(out_), (Lines{"971123-009.j6i", "980102-001.j6i"}));
+}
+
 TEST_F(CardTest, WithoutRecursiveACardWithFoldersOnlySaysSo) {
     const auto result = test::RunCli({"convert", card_, out_});
     EXPECT_EQ(result.exitStatus, 1);
