@@ -41,9 +41,11 @@ std::string WithSystemReason(const std::string& what, std::error_code error) {
     return error ? what + ": " + error.message() : what;
 }
 
-// A converter's failure line in plain words, with the system's own reason where it can tell one.
+// A converter's failure line in plain words, with the system's own reason where it can tell one:
+// copyFailure, where the run said why the copy failed, else what the system says when asked
+// again.
 std::string ReasonOf(const std::string& line, const std::string& sourcePath,
-                     const std::string& destinationFolder) {
+                     const std::string& destinationFolder, std::error_code copyFailure = {}) {
     const std::string name(FileNamePart(sourcePath));
     if (line == texts::kJ6iCannotOpen || line == texts::kJpegCannotOpen ||
         line == FormatText(texts::kRelCannotOpen, name.c_str())) {
@@ -53,8 +55,9 @@ std::string ReasonOf(const std::string& line, const std::string& sourcePath,
         return "cannot be read whole: it is too short, or the disk gave an error";
     }
     if (line == texts::kJ6iCopyError || line == texts::kJpegCopyError) {
-        return WithSystemReason("the copy could not be made",
-                                WritingIntoFolderError(destinationFolder));
+        return WithSystemReason(
+            "the copy could not be made",
+            copyFailure ? copyFailure : WritingIntoFolderError(destinationFolder));
     }
     if (line == texts::kNotJ6i) return "is no .J6I image (its header is not one)";
     if (line.starts_with(FormatPrefix(texts::kJpegFormatDiffers))) return "is no JPEG image";
@@ -77,28 +80,6 @@ std::string DeleteReason(const std::string& sourcePath) {
         return "its copy is made, but the source is read-only and stays";
     return "its copy is made, but the source stays: it changed after it was copied, or could not "
            "be deleted";
-}
-
-// Applies one of an image's log lines (after its "旧名[...]" line) to its record.
-void ApplyLine(FileRecord& record, const std::string& line, const std::string& destinationFolder) {
-    if (const auto name = FormatArgument(line, texts::kNewName)) {
-        record.newName = *name;
-        record.destinationPath = JoinFolderPath(destinationFolder, *name);
-        if (record.result.empty()) record.result = "converted";
-    } else if (FormatArgument(line, texts::kDeleted)) {
-        record.sourceDeleted = true;
-    } else if (line == texts::kDeleteFailed) {
-        record.sourceDeleted = false;
-        record.result = "failed";
-        record.reason = DeleteReason(record.sourcePath);
-    } else {
-        // A copy that failed leaves no file under its new name.
-        if (line == texts::kJ6iCopyError || line == texts::kJpegCopyError) {
-            record.destinationPath.clear();
-        }
-        record.result = "failed";
-        record.reason = ReasonOf(line, record.sourcePath, destinationFolder);
-    }
 }
 
 const char* KindText(const std::optional<CameraFileKind>& kind) {
@@ -228,6 +209,39 @@ void RunReport::ScrollToEnd() {
     out_.ScrollToEnd();
 }
 
+// Applies one of an image's log lines (after its "旧名[...]" line) to its record.
+void RunReport::ApplyLine(FileRecord& record, const std::string& line) {
+    const std::string& destinationFolder = request_.destinationFolder;
+    if (const auto name = FormatArgument(line, texts::kNewName)) {
+        record.newName = *name;
+        record.destinationPath = JoinFolderPath(destinationFolder, *name);
+        if (record.result.empty()) record.result = "converted";
+    } else if (FormatArgument(line, texts::kDeleted)) {
+        record.sourceDeleted = true;
+    } else if (line == texts::kDeleteFailed) {
+        record.sourceDeleted = false;
+        record.result = "failed";
+        record.reason = DeleteReason(record.sourcePath);
+    } else {
+        std::error_code copyFailure;
+        // A copy that failed leaves no file under its new name.
+        if (line == texts::kJ6iCopyError || line == texts::kJpegCopyError) {
+            record.destinationPath.clear();
+            if (const auto noted = copyFailures_.find(record.sourcePath);
+                noted != copyFailures_.end()) {
+                copyFailure = noted->second;
+                copyFailures_.erase(noted);
+            }
+        }
+        record.result = "failed";
+        record.reason = ReasonOf(line, record.sourcePath, destinationFolder, copyFailure);
+    }
+}
+
+void RunReport::CopyFailure(const std::string& sourcePath, std::error_code error) {
+    copyFailures_[sourcePath] = error;
+}
+
 void RunReport::FileStarted(const FileProgress& progress) {
     filesDone_ = progress.number - 1;
     fileCount_ = progress.count;
@@ -267,7 +281,7 @@ void RunReport::FileFinished(const FileProgress& progress, const FileResult& res
             } else if (indexLines.contains(line)) {
                 own.reason = ReasonOf(line, sourcePath, destination);
             } else if (image) {
-                ApplyLine(*image, line, destination);
+                ApplyLine(*image, line);
             }
         }
         if (image) {
@@ -290,7 +304,7 @@ void RunReport::FileFinished(const FileProgress& progress, const FileResult& res
         for (const std::string& line : lines) {
             if (!FormatArgument(line, texts::kJ6iOldName) &&
                 !FormatArgument(line, texts::kJpegOldName)) {
-                ApplyLine(own, line, destination);
+                ApplyLine(own, line);
             }
         }
         if (own.result.empty()) own.result = "failed";

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/printing_log_sink.h"
@@ -49,6 +51,7 @@ public:
 
     void FileStarted(const FileProgress& progress) override;
     void FileFinished(const FileProgress& progress, const FileResult& result) override;
+    void CopyFailure(const std::string& sourcePath, std::error_code error) override;
 
     // Takes the progress line away, for good.
     void EndProgress();
@@ -58,6 +61,7 @@ public:
 
 private:
     void Record(const FileRecord& record);
+    void ApplyLine(FileRecord& record, const std::string& line);
     void DrawProgress();
     void ClearProgress();
 
@@ -69,6 +73,8 @@ private:
     // The lines since the last file finished: the next file's, since its lines reach the sink
     // whole before it is said to be finished, and no line of the file after it before then.
     std::vector<std::string> lines_;
+    // The system's errors of copies that failed, by source path, until their records are made.
+    std::map<std::string, std::error_code> copyFailures_;
     int copies_ = 0;
     int deleted_ = 0;
     // Progress: the planned files' sizes (an index's with those of its images), what is done.

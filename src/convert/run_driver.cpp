@@ -160,6 +160,12 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
         std::optional<ExportPreparer> exportsAhead;
         ConversionContext context(log, request.options,
                                   preview ? CommitPace::EachCopy : CommitPace::Grouped, stop);
+        if (observer) {
+            context.reportFailure = [observer](const std::string& sourcePath,
+                                               std::error_code error) {
+                observer->CopyFailure(sourcePath, error);
+            };
+        }
         const DestinationFolder* destination =
             preview ? nullptr : context.DestinationFor(request.destinationFolder).get();
         // Exports are built on a thread of their own while the run writes the ones before, where

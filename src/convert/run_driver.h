@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <stop_token>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/log_sink.h"
@@ -41,6 +42,9 @@ public:
     // A file is done, its copies durable and its log lines written. Calls come in run order,
     // a little after the file's start: copies commit in groups.
     virtual void FileFinished(const FileProgress& /*progress*/, const FileResult& /*result*/) {}
+    // Why the copy of a source (the file at hand, or an image of its index) could not be made,
+    // as the system said, where the run knows it; before that file is finished.
+    virtual void CopyFailure(const std::string& /*sourcePath*/, std::error_code /*error*/) {}
 };
 
 struct RunSummary {

@@ -13,6 +13,7 @@
 #include "support/j6i_fixture.h"
 #include "support/rel_fixture.h"
 #include "support/run_command.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 namespace kadoro {
@@ -122,6 +123,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailureReasonTest,
                                              "ReadOnlyDestination", "read-only destination",
                                              "the copy could not be made: Permission denied"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The copy fails part-way on a full disk; the space its partial copy took is free again by the time
+// the failure is reported, so the reason is the one the write itself met.
+TEST_F(ConvertReportTest, AFullDiskIsSaidInTheSystemsWords) {
+    const test::SmallDisk disk(folder_.MakeFolder("small"), 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a size-limited tmpfs needs root";
+    test::J6iFixture large;
+    large.totalSize = 512 * 1024;
+    test::WriteJ6iFile(card_ + "/P0000003.J6I", large);
+    const auto result = test::RunCli({"convert", "-q", card_, disk.path(), "P0000003.J6I"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "kadoro-cli convert: " + card_ +
+                              "/P0000003.J6I: the copy could not be made: No space left on "
+                              "device\n");
+    EXPECT_TRUE(test::FolderEntries(disk.path()).empty());
+}
 
 // Names with a newline and with bytes that are no UTF-8, an index with a missing image, and a
 // file the run copies alone.
