@@ -285,8 +285,9 @@ void RunReport::FileFinished(const FileProgress& progress, const FileResult& res
             }
         }
         if (image) {
-            if (result.outcome == FileOutcome::Stopped && image->result.empty()) {
-                image->result = "stopped";
+            // The image the run stopped in, which it left before its copy.
+            if (image->result.empty()) {
+                image->result = result.outcome == FileOutcome::Stopped ? "stopped" : "failed";
             }
             Record(*image);
         }

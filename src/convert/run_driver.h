@@ -33,7 +33,8 @@ struct FileResult {
     int code = 0;  // its converter's historic result code; 0 when it had none
 };
 
-// Follows a run, for a front end that shows progress. Both calls come on the run's thread.
+// Follows a run, for a front end that shows progress or reports. Every call comes on the run's
+// thread.
 class RunObserver {
 public:
     virtual ~RunObserver() = default;
