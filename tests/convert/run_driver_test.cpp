@@ -386,6 +386,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListedImagesTest,
                                          ListedImagesCase{"ImagesFirstMoving", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The index takes the one file its lookup finds; another spelling of the name is another file,
+// converted alone.
+TEST_F(RunDriverTest, OnlyTheFileTheIndexFindsIsLeftToTheIndex) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' file systems take names that differ only in letter case for one";
+#endif
+    test::RelFixture index;
+    index.records = {test::SingleImage("P0000007")};
+    test::WriteRelFile(Source("INDEX.REL"), index);
+    request_.files.push_back({"INDEX.REL", true});
+    AddJ6i("P0000007.J6I");
+    AddJ6i("p0000007.j6i");
+
+    const RunSummary summary = Run();
+    EXPECT_EQ(log_.lines(), (Lines{"INDEX.REL", "旧名[P0000007.J6I]", "新名[971123-001.j6i]",
+                                   "p0000007.j6i", "旧名[p0000007.j6i]", "新名[971123-007.j6i]"}));
+    EXPECT_EQ(summary.selected, 2u);
+}
+
 // What the index's walk does not reach is converted alone: the images of a file that is no index
 // at all, and an image that lies in another folder than the index.
 TEST_F(RunDriverTest, ImagesTheIndexDoesNotReachAreConvertedAlone) {
