@@ -26,7 +26,8 @@ if(WIN32)
   # Debian packages no exiv2 for mingw-w64: the Windows build reads and writes no Exif.
   set(KADORO_EXIF_LIBRARY_SOURCE readers/exif_library_none.cpp)
   set(KADORO_CRC32_SOURCE readers/crc32_portable.cpp)
-  set(KADORO_CLI_PLATFORM_SOURCES cli/folder_argument_windows.cpp cli/interrupt_watch_windows.cpp)
+  set(KADORO_CLI_PLATFORM_SOURCES cli/folder_argument_windows.cpp cli/interrupt_watch_windows.cpp
+                                   cli/terminal_windows.cpp)
 else()
   set(KADORO_PLATFORM_SOURCES
     platform/atomic_file_posix.cpp
@@ -50,5 +51,5 @@ else()
   set(KADORO_CP932_DECODER_SOURCE common/cp932_decoding_iconv.cpp)
   set(KADORO_EXIF_LIBRARY_SOURCE readers/exif_library_exiv2.cpp)
   set(KADORO_CRC32_SOURCE readers/crc32_zlib.cpp)
-  set(KADORO_CLI_PLATFORM_SOURCES cli/folder_argument.cpp cli/interrupt_watch.cpp)
+  set(KADORO_CLI_PLATFORM_SOURCES cli/folder_argument.cpp cli/interrupt_watch.cpp cli/terminal.cpp)
 endif()

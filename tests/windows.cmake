@@ -35,6 +35,7 @@ set_property(SOURCE support/sample_files.cpp APPEND PROPERTY COMPILE_DEFINITIONS
 #   made unreadable with chmod, FIFOs, flock and fork, read-ahead through fadvise and io_uring.
 #   windows/*_test.cpp test the Windows platform layer's own ways.
 add_executable(kadoro_core_tests
+  common/json_text_test.cpp
   convert/folder_at_source_name_test.cpp
   convert/group_commit_test.cpp
   convert/j6i_converter_test.cpp

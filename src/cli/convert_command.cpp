@@ -11,10 +11,15 @@
 #include "cli/folder_argument.h"
 #include "cli/interrupt_watch.h"
 #include "cli/printing_log_sink.h"
+#include "cli/run_report.h"
+#include "cli/source_files.h"
+#include "cli/terminal.h"
 #include "common/system_texts.h"
 #include "convert/run_driver.h"
+#include "platform/file_operations.h"
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
+#include "readers/camera_file_kinds.h"
 #include "readers/exif_facts.h"
 
 namespace kadoro::cli {
@@ -22,7 +27,11 @@ namespace {
 
 struct ConvertArguments {
     RunOptions options;
+    bool recursive = false;
+    bool quiet = false;  // nothing on standard error but errors
+    bool json = false;
     std::string sourceArgument;  // as given, for messages
+    std::string destinationArgument;
     std::string sourceFolder;
     std::string destinationFolder;
     std::vector<std::string> fileNames;  // empty: every file the source file list would show
@@ -31,6 +40,11 @@ struct ConvertArguments {
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "kadoro-cli convert: %s\nusage: %s\n", message.c_str(), kConvertUsage);
     return kExitUsage;
+}
+
+int Fail(const std::string& message, int status) {
+    std::fprintf(stderr, "kadoro-cli convert: %s\n", message.c_str());
+    return status;
 }
 
 std::optional<int> ParseScheme(const std::string& text) {
@@ -59,6 +73,12 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
             parsed.options.deleteSource = true;
         } else if (argument == "--dry-run") {
             parsed.options.dryRun = true;
+        } else if (argument == "-q" || argument == "--quiet") {
+            parsed.quiet = true;
+        } else if (argument == "--json") {
+            parsed.json = true;
+        } else if (argument == "-r" || argument == "--recursive") {
+            parsed.recursive = true;
         } else if (argument == "--skip-identical") {
             parsed.options.skipIdentical = true;
         } else if (argument == "--to-jpeg") {
@@ -81,6 +101,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
     }
     if (positional.size() < 2) return "SOURCE_FOLDER and DEST_FOLDER are required";
     parsed.sourceArgument = positional[0];
+    parsed.destinationArgument = positional[1];
     parsed.sourceFolder = NormaliseFolderArgument(positional[0]);
     parsed.destinationFolder = NormaliseFolderArgument(positional[1]);
     parsed.fileNames.assign(positional.begin() + 2, positional.end());
@@ -89,11 +110,56 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
             return "FILE must be a bare name in SOURCE_FOLDER, not '" + name + "'";
         }
     }
-    if (!IsExistingFolder(parsed.sourceFolder)) {
-        return "source folder '" + positional[0] + "' does not exist";
+    if (parsed.recursive && !parsed.fileNames.empty()) {
+        return "FILE names files of SOURCE_FOLDER itself; it cannot go with --recursive";
     }
-    if (!IsExistingFolder(parsed.destinationFolder)) {
-        return "destination folder '" + positional[1] + "' does not exist";
+    return std::nullopt;
+}
+
+// Checks the two folders; makes the destination when it is not there yet (not in a preview).
+// Returns the exit status when the run cannot go on.
+std::optional<int> PrepareFolders(const ConvertArguments& parsed) {
+    const std::string& source = parsed.sourceArgument;
+    const std::string& destination = parsed.destinationArgument;
+    if (!IsExistingFolder(parsed.sourceFolder)) {
+        if (PathExists(parsed.sourceFolder)) {
+            return Fail("source '" + source + "' is not a folder", kExitNoInput);
+        }
+        return Fail("source folder '" + source + "' does not exist", kExitNoInput);
+    }
+    // Copies into the folder being read would be read again as sources, and with --delete a
+    // photograph would end up only under a new name in the folder it came from.
+    if (IsSameFolder(parsed.sourceFolder, parsed.destinationFolder)) {
+        return UsageError("the destination folder '" + destination +
+                          "' is the source folder itself; choose another one");
+    }
+    if (parsed.recursive && IsSameOrInside(parsed.destinationFolder, parsed.sourceFolder)) {
+        return UsageError("the destination folder '" + destination + "' lies inside the source '" +
+                          source + "', which --recursive reads whole; choose one outside it");
+    }
+    if (IsExistingFolder(parsed.destinationFolder)) return std::nullopt;
+    if (PathExists(parsed.destinationFolder)) {
+        return Fail("destination '" + destination + "' is not a folder", kExitCannotCreate);
+    }
+    const std::string parent = FolderOf(parsed.destinationFolder);
+    if (!IsExistingFolder(parent)) {
+        return UsageError("the destination folder '" + destination +
+                          "' does not exist, and neither does the folder it would be made in");
+    }
+    if (parsed.options.dryRun) {
+        if (!parsed.quiet) {
+            std::fprintf(stderr, "kadoro-cli convert: the destination folder '%s' would be made\n",
+                         destination.c_str());
+        }
+        return std::nullopt;
+    }
+    if (const std::error_code error = MakeFolderDurably(parsed.destinationFolder)) {
+        return Fail("cannot make the destination folder '" + destination + "': " + error.message(),
+                    kExitCannotCreate);
+    }
+    if (!parsed.quiet) {
+        std::fprintf(stderr, "kadoro-cli convert: made the destination folder '%s'\n",
+                     destination.c_str());
     }
     return std::nullopt;
 }
@@ -104,20 +170,43 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
     const InterruptWatch interrupts;
     ConvertArguments parsed;
     if (const auto error = ParseArguments(arguments, parsed)) return UsageError(*error);
-
+    if (const auto status = PrepareFolders(parsed)) return *status;
     RunRequest request{parsed.sourceFolder, parsed.destinationFolder, {}, parsed.options};
-    std::vector<std::string> names = parsed.fileNames;
-    if (names.empty()) {
-        FolderListing listing = ListFolderFiles(parsed.sourceFolder, kCameraFileMask);
-        if (listing.error) {
-            std::fprintf(stderr, "kadoro-cli convert: cannot read source folder '%s': %s\n",
-                         parsed.sourceArgument.c_str(), listing.error.message().c_str());
-            return kExitNoInput;
+    // Failures met before the run: folders below the source that cannot be read, named files
+    // that are no camera files.
+    int failuresBefore = 0;
+    if (parsed.fileNames.empty()) {
+        SourceFiles files = ListSourceFiles(parsed.sourceFolder, parsed.recursive);
+        for (const UnreadableFolder& folder : files.unreadable) {
+            if (folder.path == parsed.sourceFolder) {
+                return Fail("cannot read source folder '" + parsed.sourceArgument +
+                                "': " + folder.error.message(),
+                            kExitNoInput);
+            }
+            std::fprintf(stderr, "kadoro-cli convert: cannot read folder '%s': %s\n",
+                         folder.path.c_str(), folder.error.message().c_str());
+            ++failuresBefore;
         }
-        names = std::move(listing.names);
+        if (files.entries.empty() && !parsed.recursive &&
+            FolderBelowHoldsCameraFiles(parsed.sourceFolder)) {
+            return Fail("'" + parsed.sourceArgument +
+                            "' holds no camera file, but folders below it do; "
+                            "--recursive converts them",
+                        kExitFailure);
+        }
+        request.files = std::move(files.entries);
+    } else {
+        for (const std::string& name : parsed.fileNames) {
+            if (!CameraFileKindOf(name)) {
+                std::fprintf(stderr,
+                             "kadoro-cli convert: '%s' is no camera file (.J6I, .REL, .JPG, "
+                             ".JPEG); it is left alone\n",
+                             name.c_str());
+                ++failuresBefore;
+            }
+            request.files.emplace_back(name, true);
+        }
     }
-    for (const std::string& name : names)
-        request.files.push_back({name, true});
 
     // The log goes out once per file, when the sink flushes it, also where standard output is
     // a terminal, which would otherwise take one write per line.
@@ -128,10 +217,14 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
     const std::stop_callback forwardInterrupt(interrupts.token(),
                                               [&runStop] { runStop.request_stop(); });
     PrintingLogSink log(runStop);
-    const RunSummary summary = RunConversion(request, log, nullptr, runStop.get_token());
+    const bool progress = !parsed.quiet && IsTerminal(stderr);
+    RunReport report(log, request, {parsed.quiet, parsed.json, progress});
+    const RunSummary summary = RunConversion(request, report, &report, runStop.get_token());
+    report.EndProgress();
     const bool preview = parsed.options.dryRun;
-    // A preview converted nothing: it does not close with the run's closing line.
-    if (!preview) log.AppendLine(texts::kConversionFinished);
+    // A preview converted nothing: it does not close with the run's closing line. JSON output
+    // holds the files' records alone.
+    if (!preview && !parsed.json) log.AppendLine(texts::kConversionFinished);
     const char* const promise = preview ? "nothing was copied, created or deleted"
                                         : "every copy made is complete and no source was deleted "
                                           "without its copy";
@@ -140,15 +233,20 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
                      "kadoro-cli convert: the log could not be written to standard output; "
                      "stopped after %zu of %zu files, %s\n",
                      summary.finished, summary.selected, promise);
+        report.PrintSummary(summary, failuresBefore);
         return kExitIoError;
     }
     if (summary.stopped) {
         std::fprintf(stderr, "kadoro-cli convert: stopped after %zu of %zu files; %s\n",
                      summary.finished, summary.selected, promise);
+        report.PrintSummary(summary, failuresBefore);
         return kExitSignalBase + (interrupts.signal() != 0 ? interrupts.signal() : SIGINT);
     }
-    if (preview) std::fprintf(stderr, "kadoro-cli convert: dry run, %s\n", promise);
-    return summary.failed == 0 ? kExitSuccess : kExitFailure;
+    if (preview && !parsed.quiet) {
+        std::fprintf(stderr, "kadoro-cli convert: dry run, %s\n", promise);
+    }
+    report.PrintSummary(summary, failuresBefore);
+    return summary.failed == 0 && failuresBefore == 0 ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace kadoro::cli

@@ -8,7 +8,7 @@ namespace kadoro::cli {
 
 inline constexpr const char* kConvertUsage =
     "kadoro-cli convert [--scheme N] [--delete] [--dry-run] [--skip-identical] [--to-jpeg]\n"
-    "                  SOURCE_FOLDER DEST_FOLDER [FILE ...]";
+    "                  [-r] [-q] [--json] SOURCE_FOLDER DEST_FOLDER [FILE ...]";
 
 // Arguments after the subcommand's name; returns the exit status.
 int RunConvertCommand(const std::vector<std::string>& arguments);

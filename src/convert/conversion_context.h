@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 #include "common/log_sink.h"
@@ -65,6 +67,8 @@ public:
     FreeNameMemo freeNames;
     PendingNames pendingNames;
     const std::stop_token stop;
+    // Told why a source's copy could not be staged, where the system said why; may be empty.
+    std::function<void(const std::string& sourcePath, std::error_code error)> reportFailure;
 
     // The open destination folder, once per folder and run; nothing when it cannot be opened.
     std::shared_ptr<const DestinationFolder> DestinationFor(const std::string& folder);

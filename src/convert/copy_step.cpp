@@ -117,6 +117,9 @@ CopyStepResult CopyToFreeName(ConversionContext& context, const CopyStepRequest&
         }
     }
     if (staging != StageResult::Staged) {
+        if (context.reportFailure && copy.staged.failure()) {
+            context.reportFailure(request.sourcePath, copy.staged.failure());
+        }
         context.log.AppendLine(FormatText(texts::kNewName, target.name.c_str()));
         context.log.AppendLine(request.copyErrorLine);
         return CopyStepResult::CopyFailed;

@@ -91,9 +91,9 @@ const FileType* FindFileType(const std::string& fileName) {
 // each batch handed on at once.
 class SourceReadAhead {
 public:
-    SourceReadAhead(const RunRequest& request, const DestinationFolder* destination,
-                    ExportPreparer* exports)
-        : request_(request),
+    SourceReadAhead(const RunRequest& request, const std::vector<PlannedFile>& plan,
+                    const DestinationFolder* destination, ExportPreparer* exports)
+        : plan_(plan),
           exports_(exports),
           // Where the copies share the sources' blocks, and in a preview, which copies nothing,
           // only what the readers read is read.
@@ -104,17 +104,15 @@ public:
 
     void AdviseAhead(std::size_t number) {
         constexpr std::size_t kBatch = 16;
-        if (advised_ >= number + kBatch) return;
-        while (advised_ < number + 2 * kBatch && next_ < request_.files.size()) {
-            const FileListEntry& entry = request_.files[next_++];
-            if (!entry.selected) continue;
-            ++advised_;
-            const std::optional<CameraFileKind> kind = CameraFileKindOf(entry.name);
+        if (next_ >= number + kBatch) return;
+        while (next_ < number + 2 * kBatch && next_ < plan_.size()) {
+            const PlannedFile& file = plan_[next_++];
+            const std::optional<CameraFileKind> kind = CameraFileKindOf(file.name);
             if (kind && RowOf(*kind).runReadsWhole) {
-                readAhead_.Add(JoinFolderPath(request_.sourceFolder, entry.name), bytes_);
+                readAhead_.Add(JoinFolderPath(file.folder, file.name), bytes_);
             }
             if (exports_ && kind == CameraFileKind::J6iImage) {
-                exports_->Add(JoinFolderPath(request_.sourceFolder, entry.name), entry.name);
+                exports_->Add(JoinFolderPath(file.folder, file.name), file.name);
             }
         }
         readAhead_.Submit();
@@ -124,12 +122,11 @@ private:
     // Enough for a .J6I header and a .JPG camera text block.
     static constexpr std::uint64_t kReaderBytes = 64 * 1024;
 
-    const RunRequest& request_;
+    const std::vector<PlannedFile>& plan_;
     ExportPreparer* const exports_;  // builds the exports of the .J6I files ahead, if any
     const std::uint64_t bytes_;
     ReadAhead readAhead_;
     std::size_t next_ = 0;
-    std::size_t advised_ = 0;
 };
 
 void Count(RunSummary& summary, const FileResult& result) {
@@ -153,9 +150,8 @@ void Count(RunSummary& summary, const FileResult& result) {
 RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* observer,
                          std::stop_token stop) {
     RunSummary summary;
-    summary.selected =
-        static_cast<std::size_t>(std::count_if(request.files.begin(), request.files.end(),
-                                               [](const auto& entry) { return entry.selected; }));
+    const std::vector<PlannedFile> plan = PlanRun(request);
+    summary.selected = plan.size();
     log.Clear();
     {
         // Its end commits every copy still staged and writes the last lines. A preview stages
@@ -164,6 +160,12 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
         std::optional<ExportPreparer> exportsAhead;
         ConversionContext context(log, request.options,
                                   preview ? CommitPace::EachCopy : CommitPace::Grouped, stop);
+        if (observer) {
+            context.reportFailure = [observer](const std::string& sourcePath,
+                                               std::error_code error) {
+                observer->CopyFailure(sourcePath, error);
+            };
+        }
         const DestinationFolder* destination =
             preview ? nullptr : context.DestinationFor(request.destinationFolder).get();
         // Exports are built on a thread of their own while the run writes the ones before, where
@@ -175,15 +177,14 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
             exportsAhead.emplace();
             context.exportsAhead = &*exportsAhead;
         }
-        SourceReadAhead readAhead(request, destination, context.exportsAhead);
+        SourceReadAhead readAhead(request, plan, destination, context.exportsAhead);
         std::size_t number = 0;
-        for (const FileListEntry& entry : request.files) {
-            if (!entry.selected) continue;
+        for (const PlannedFile& entry : plan) {
             if (stop.stop_requested()) {
                 summary.stopped = true;
                 break;
             }
-            const FileProgress progress{++number, summary.selected, entry.name};
+            const FileProgress progress{++number, summary.selected, entry.name, entry.folder};
             readAhead.AdviseAhead(number);
             if (observer) observer->FileStarted(progress);
 
@@ -192,8 +193,7 @@ RunSummary RunConversion(const RunRequest& request, LogSink& log, RunObserver* o
             summary.lastExt = UpperCasedExtension(entry.name);
             const FileType* type = FindFileType(entry.name);
             const FileResult provisional =
-                type ? type->convert(context, request.sourceFolder, entry.name,
-                                     request.destinationFolder)
+                type ? type->convert(context, entry.folder, entry.name, request.destinationFolder)
                      : FileResult{};
             context.log.ScrollToEnd();
             context.log.EndEntry([&summary, observer, progress, provisional,

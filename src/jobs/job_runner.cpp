@@ -87,6 +87,8 @@ void JobRunner::EndLogWith(const std::string& line) {
 
 void JobRunner::ShowProgress(std::size_t number, std::size_t count) {
     if (!dialog_) return;
+    // A run takes up fewer files than were selected where an index converts its images.
+    dialog_->setMaximum(static_cast<int>(count));
     dialog_->setLabelText(QStringLiteral("%1 / %2").arg(number).arg(count));
     dialog_->setValue(static_cast<int>(number) - 1);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "platform/file_identity.h"
 
@@ -51,6 +52,20 @@ bool IsSameFolder(const std::string& first, const std::string& second);
 // Makes a new folder at path, with the default permissions less the process's mask; false when
 // anything stands there already or the folder cannot be made.
 bool MakeFolder(const std::string& path);
+
+// Makes a new folder at path, then flushes its parent folder, so that the new folder outlives a
+// crash before anything is written into it. The system's error when either fails; a folder made
+// whose parent could not be flushed stays.
+std::error_code MakeFolderDurably(const std::string& path);
+
+// Why the file at path cannot be opened for reading, as the system says it; no error when it can
+// be opened now.
+std::error_code OpeningForReadingError(const std::string& path);
+
+// Why new files cannot be written into folder, as far as the system tells without writing one:
+// no write permission, a read-only file system, no free space left. No error when none of these
+// holds.
+std::error_code WritingIntoFolderError(const std::string& folder);
 
 // The process's current folder; empty when it cannot be told.
 std::string CurrentFolder();

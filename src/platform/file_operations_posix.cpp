@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,27 @@ std::string FolderOf(const std::string& path) {
 
 bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+std::error_code MakeFolderDurably(const std::string& path) {
+    if (!MakeFolder(path)) return std::error_code(errno, std::generic_category());
+    if (!FlushFolder(FolderOf(path))) return std::error_code(errno, std::generic_category());
+    return {};
+}
+
+std::error_code OpeningForReadingError(const std::string& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd) return std::error_code(errno, std::generic_category());
+    return {};
+}
+
+std::error_code WritingIntoFolderError(const std::string& folder) {
+    if (::access(folder.c_str(), W_OK) != 0) return std::error_code(errno, std::generic_category());
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0) {
+        return std::make_error_code(std::errc::no_space_on_device);
+    }
+    return {};
 }
 
 std::string CurrentFolder() {

@@ -39,6 +39,31 @@ bool MakeFolder(const std::string& path) {
     return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
 }
 
+std::error_code MakeFolderDurably(const std::string& path) {
+    if (!MakeFolder(path))
+        return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+    if (!FlushFolder(FolderOf(path))) {
+        return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+    }
+    return {};
+}
+
+std::error_code OpeningForReadingError(const std::string& path) {
+    const NativeFile file = OpenForAttributes(
+        path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    if (!file) return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+    return {};
+}
+
+std::error_code WritingIntoFolderError(const std::string& folder) {
+    ULARGE_INTEGER available{};
+    if (::GetDiskFreeSpaceExW(WidePath(folder).c_str(), &available, nullptr, nullptr) &&
+        available.QuadPart == 0) {
+        return std::error_code(ERROR_DISK_FULL, std::system_category());
+    }
+    return {};
+}
+
 std::string CurrentFolder() {
     const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
     if (length == 0) return {};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/file_identity.h"
@@ -38,6 +39,8 @@ public:
     StagedCopy() = default;
     // The source as it was copied; its deletion must find it so.
     const FileIdentity& source() const { return source_; }
+    // After a staging that failed: the system's error that made it fail, where it is known.
+    std::error_code failure() const { return failure_; }
 
 private:
     friend class DestinationFolder;
@@ -45,6 +48,7 @@ private:
     std::string stagedName_;        // the hidden temporary's name, until placed
     bool dataFlushFailed_ = false;  // its own flush failed, where each copy is flushed alone
     FileIdentity source_;
+    std::error_code failure_;
 };
 
 enum class StageResult {

@@ -225,19 +225,28 @@ bool DestinationFolder::PlacementFlushNeedsFiles() const {
 StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::string& targetName,
                                      StagedCopy& copy) const {
     // O_NONBLOCK keeps a FIFO under a camera file's name from hanging the open.
+    // The error of a failed call is kept before anything else can change errno.
+    const auto noteFailure = [&copy] {
+        copy.failure_ = std::error_code(errno, std::generic_category());
+    };
     UniqueFd from(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!from) return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
+    if (!from) {
+        noteFailure();
+        return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
+    }
     struct stat before {};
     if (::fstat(from.get(), &before) != 0 || !S_ISREG(before.st_mode)) return StageResult::Failed;
 
     StagedCopy staged;
     if (!CreateStagingFile(targetName, staged)) {
+        noteFailure();
         return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
     }
 
     std::int64_t copied = 0;
     const bool complete =
         CopyToEnd(from.get(), staged.file_.get(), sourcePath, before.st_size, copied);
+    if (!complete) noteFailure();
     struct stat after {};
     const bool statted = ::fstat(from.get(), &after) == 0;
     StageResult result = StageResult::Staged;
@@ -249,6 +258,7 @@ StageResult DestinationFolder::Stage(const std::string& sourcePath, const std::s
         const std::array<timespec, 2> times = {before.st_atim, before.st_mtim};
         if (!CopyPermissionBits(staged.file_.get(), before.st_mode) ||
             ::futimens(staged.file_.get(), times.data()) != 0) {
+            noteFailure();
             result = StageResult::Failed;
         }
     }
@@ -296,12 +306,14 @@ StageResult DestinationFolder::StageBuilt(std::span<const std::uint8_t> bytes,
 
     StagedCopy staged;
     if (!CreateStagingFile(targetName, staged)) {
+        copy.failure_ = std::error_code(errno, std::generic_category());
         return OutOfDescriptors(errno) ? StageResult::OutOfDescriptors : StageResult::Failed;
     }
     const std::array<timespec, 2> times = {source.st_atim, source.st_mtim};
     if (!WriteAll(staged.file_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size()) ||
         !CopyPermissionBits(staged.file_.get(), source.st_mode) ||
         ::futimens(staged.file_.get(), times.data()) != 0) {
+        copy.failure_ = std::error_code(errno, std::generic_category());
         Discard(staged);
         return StageResult::Failed;
     }

@@ -15,6 +15,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Standard error without its closing summary, whose last words, the run's time, vary; the
+// summary's counts up to there must be summaryStart.
+std::string BeforeSummary(const std::string& err, const std::string& summaryStart) {
+    const auto at = err.rfind("kadoro-cli convert: " + summaryStart);
+    EXPECT_NE(at, std::string::npos) << err;
+    if (at == std::string::npos) return err;
+    EXPECT_TRUE(err.ends_with(" s\n")) << err;
+    return err.substr(0, at);
+}
+
 class ConvertCommandTest : public testing::Test {
 protected:
     ConvertCommandTest()
@@ -42,13 +52,18 @@ TEST_F(ConvertCommandTest, ConvertsEveryListedCameraFileInNameOrder) {
                      "変換終了しました."}));
     EXPECT_EQ(test::FolderEntries(destination_),
               (Lines{"1997-11-23 1405 002.j6i", "2001-02-03 0405 001.j6i"}));
-    EXPECT_TRUE(result.err.empty());
+    EXPECT_EQ(BeforeSummary(result.err,
+                            "2 files converted, 2 copies made, 0 sources deleted, "
+                            "0 failed, in "),
+              "");
 }
 
 TEST_F(ConvertCommandTest, NamedFilesInTheGivenOrderWithDeletion) {
     const auto result = test::RunCli(
         {"convert", "--delete", "--scheme=8", source_, destination_, "P0000002.J6I", "notes.txt"});
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    // A named file that is no camera file is left alone, and said to be.
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_NE(result.err.find("'notes.txt' is no camera file"), std::string::npos) << result.err;
     EXPECT_EQ(result.outLines(),
               (Lines{"P0000002.J6I", "旧名[P0000002.J6I]", "新名[971123-002.j6i]",
                      "削除[" + source_ + "/P0000002.J6I]", "notes.txt", "変換終了しました."}));
@@ -113,7 +128,9 @@ TEST_F(ConvertCommandTest, CtrlCStopsWithStatus130AndSaysHowFarItGot) {
         test::RunCli({"convert", "--delete", source_, destination_}, {}, /*interruptAtStart=*/true);
 
     EXPECT_EQ(result.exitStatus, 130);
-    EXPECT_EQ(result.err,
+    EXPECT_EQ(BeforeSummary(result.err,
+                            "0 files converted, 0 copies made, 0 sources deleted, "
+                            "0 failed, in "),
               "kadoro-cli convert: stopped after 0 of 2 files; every copy made is complete and no "
               "source was deleted without its copy\n");
     EXPECT_EQ(result.outLines(), Lines{"変換終了しました."});
@@ -126,7 +143,10 @@ TEST_F(ConvertCommandTest, EmptySourceFolderGivesOnlyTheClosingLine) {
     const auto result = test::RunCli({"convert", empty, destination_});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "変換終了しました.\n");
-    EXPECT_TRUE(result.err.empty()) << result.err;
+    EXPECT_EQ(BeforeSummary(result.err,
+                            "0 files converted, 0 copies made, 0 sources deleted, "
+                            "0 failed, in "),
+              "");
 }
 
 TEST_F(ConvertCommandTest, DryRunPrintsTheRunsLogAndChangesNothing) {
@@ -141,7 +161,10 @@ TEST_F(ConvertCommandTest, DryRunPrintsTheRunsLogAndChangesNothing) {
               (Lines{"p0000001.j6i", "旧名[p0000001.j6i]", "新名[2001-02-03 0405 001.j6i]",
                      "削除[" + source_ + "/p0000001.j6i]", "P0000002.J6I", "旧名[P0000002.J6I]",
                      "新名[1997-11-23 1405 002-001.j6i]", "削除[" + source_ + "/P0000002.J6I]"}));
-    EXPECT_EQ(result.err, "kadoro-cli convert: dry run, nothing was copied, created or deleted\n");
+    EXPECT_EQ(BeforeSummary(result.err,
+                            "dry run: 2 files would be converted, making 2 copies "
+                            "and deleting 2 sources; 0 failed, in "),
+              "kadoro-cli convert: dry run, nothing was copied, created or deleted\n");
     EXPECT_EQ(test::FolderEntries(source_), sources);
     EXPECT_EQ(test::FolderEntries(destination_), destination);
 }
@@ -192,7 +215,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"SchemeNotANumber", {"convert", "--scheme", "x", "SRC", "DST"}},
                     UsageCase{"SchemeMissing", {"convert", "SRC", "DST", "--scheme"}},
                     UsageCase{"UnknownOption", {"convert", "--force", "SRC", "DST"}},
-                    UsageCase{"MissingSource", {"convert", "/nonexistent/card", "DST"}},
                     UsageCase{"MissingDestination", {"convert", "SRC", "/nonexistent/out"}},
                     UsageCase{"FileWithFolderPart", {"convert", "SRC", "DST", "../x.J6I"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -123,9 +123,9 @@ TEST(ManualPageTest, ListsTheExitStatusesOfTheHelp) {
     }
     const std::set<int> pageStatuses = NumbersIn(pageText);
     EXPECT_EQ(pageStatuses, helpStatuses);
-    for (const int status :
-         {cli::kExitSuccess, cli::kExitFailure, cli::kExitUsage, cli::kExitNoInput,
-          cli::kExitIoError, cli::kExitSignalBase + SIGINT, cli::kExitSignalBase + SIGTERM}) {
+    for (const int status : {cli::kExitSuccess, cli::kExitFailure, cli::kExitUsage,
+                             cli::kExitNoInput, cli::kExitCannotCreate, cli::kExitIoError,
+                             cli::kExitSignalBase + SIGINT, cli::kExitSignalBase + SIGTERM}) {
         EXPECT_TRUE(pageStatuses.contains(status)) << status;
     }
 }

@@ -339,5 +339,90 @@ TEST_F(RunDriverTest, AStopRequestEndsAnIndexBetweenItsImages) {
     EXPECT_EQ(log_.lines().back(), "新名[971123-002.j6i]");
 }
 
+// The images an index lists, selected beside it in either order, are converted through the index
+// alone: each once, numbered by its place there, with or without deletion of the sources.
+struct ListedImagesCase {
+    const char* name;
+    bool indexFirst;
+    bool deleteSource;
+};
+
+class ListedImagesTest : public RunDriverTest,
+                         public testing::WithParamInterface<ListedImagesCase> {};
+
+TEST_P(ListedImagesTest, AreConvertedOnlyThroughTheirIndex) {
+    request_.options.deleteSource = GetParam().deleteSource;
+    test::RelFixture index;
+    index.records = {test::SingleImage("P0000001"), test::Group({"P0000002", "p0000003"})};
+    test::WriteRelFile(Source("INDEX.REL"), index);
+    if (GetParam().indexFirst) request_.files.push_back({"INDEX.REL", true});
+    for (const char* name : {"P0000001.J6I", "P0000002.J6I", "P0000003.J6I", "P0000009.J6I"})
+        AddJ6i(name);
+    if (!GetParam().indexFirst) request_.files.push_back({"INDEX.REL", true});
+
+    RecordingObserver observer;
+    const RunSummary summary = RunConversion(request_, log_, &observer);
+    EXPECT_EQ(Converted(), (Lines{"971123-001.j6i", "971123-002-001.j6i", "971123-002-002.j6i",
+                                  "971123-009.j6i"}));
+    EXPECT_EQ(summary.selected, 2u);
+    EXPECT_EQ(summary.converted, 2);
+    EXPECT_EQ(summary.failed, 0);
+    const Lines started = GetParam().indexFirst
+                              ? Lines{"start 1/2 INDEX.REL", "start 2/2 P0000009.J6I"}
+                              : Lines{"start 1/2 P0000009.J6I", "start 2/2 INDEX.REL"};
+    Lines events = observer.events;
+    std::erase_if(events, [](const std::string& event) { return event.starts_with("end"); });
+    EXPECT_EQ(events, started);
+    EXPECT_EQ(SourceFiles(), GetParam().deleteSource
+                                 ? Lines{"INDEX.REL"}
+                                 : (Lines{"INDEX.REL", "P0000001.J6I", "P0000002.J6I",
+                                          "P0000003.J6I", "P0000009.J6I"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListedImagesTest,
+                         testing::Values(ListedImagesCase{"IndexFirst", true, false},
+                                         ListedImagesCase{"ImagesFirst", false, false},
+                                         ListedImagesCase{"IndexFirstMoving", true, true},
+                                         ListedImagesCase{"ImagesFirstMoving", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The index takes the one file its lookup finds; another spelling of the name is another file,
+// converted alone.
+TEST_F(RunDriverTest, OnlyTheFileTheIndexFindsIsLeftToTheIndex) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' file systems take names that differ only in letter case for one";
+#endif
+    test::RelFixture index;
+    index.records = {test::SingleImage("P0000007")};
+    test::WriteRelFile(Source("INDEX.REL"), index);
+    request_.files.push_back({"INDEX.REL", true});
+    AddJ6i("P0000007.J6I");
+    AddJ6i("p0000007.j6i");
+
+    const RunSummary summary = Run();
+    EXPECT_EQ(log_.lines(), (Lines{"INDEX.REL", "旧名[P0000007.J6I]", "新名[971123-001.j6i]",
+                                   "p0000007.j6i", "旧名[p0000007.j6i]", "新名[971123-007.j6i]"}));
+    EXPECT_EQ(summary.selected, 2u);
+}
+
+// What the index's walk does not reach is converted alone: the images of a file that is no index
+// at all, and an image that lies in another folder than the index.
+TEST_F(RunDriverTest, ImagesTheIndexDoesNotReachAreConvertedAlone) {
+    test::WriteFileBytes(Source("BROKEN.REL"), test::Bytes(600, 0));
+    request_.files.push_back({"BROKEN.REL", true});
+    AddJ6i("P0000001.J6I");
+    const std::string other = folder_.MakeFolder("card/101");
+    test::RelFixture index;
+    index.records = {test::SingleImage("P0000002")};
+    test::WriteRelFile(other + "/INDEX.REL", index);
+    test::WriteJ6iFile(other + "/P0000002.J6I");
+    request_.files.push_back({"INDEX.REL", true, other});
+    AddJ6i("P0000002.J6I");
+
+    const RunSummary summary = Run();
+    EXPECT_EQ(summary.selected, 4u);
+    EXPECT_EQ(Converted(), (Lines{"971123-001-001.j6i", "971123-001.j6i", "971123-002.j6i"}));
+}
+
 }  // namespace
 }  // namespace kadoro

@@ -1,10 +1,13 @@
 // Copying without overwriting, deleting, making folders and time stamps, on real files.
 #include "platform/file_operations.h"
+#include "platform/fault_injection.h"
 #include "platform/file_facts.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include "support/fixture_files.h"
 #include "support/scoped_time_zone.h"
@@ -111,6 +114,30 @@ TEST_F(FileOperationsTest, MakesANewFolderOnlyWhereNothingStands) {
     }
     EXPECT_EQ(test::ReadFileBytes(folder_.Join("file")), Bytes{1}) << "a file stays a file";
     EXPECT_EQ(CurrentFolder(), std::filesystem::current_path().string());
+}
+
+// A destination made for a run is flushed into its parent before anything is copied into it; a
+// flush that fails, or a folder that cannot be made, gives the system's error.
+TEST_F(FileOperationsTest, MakesAFolderDurablyOrSaysWhyNot) {
+    std::vector<FlushTarget> flushed;
+    {
+        const ScopedFaultInjection faults(
+            {.afterCopyPiece = {}, .flushError = [&flushed](FlushTarget target) {
+                 flushed.push_back(target);
+                 return 0;
+             }});
+        EXPECT_FALSE(MakeFolderDurably(folder_.Join("made")));
+    }
+    EXPECT_TRUE(IsSameFolder(folder_.Join("made"), folder_.Join("made/.")));
+    EXPECT_EQ(flushed, std::vector<FlushTarget>{FlushTarget::Folder});
+
+    {
+        const ScopedFaultInjection faults(
+            {.afterCopyPiece = {}, .flushError = [](FlushTarget) { return EIO; }});
+        EXPECT_EQ(MakeFolderDurably(folder_.Join("unflushed")), std::errc::io_error);
+    }
+    EXPECT_EQ(MakeFolderDurably(folder_.Join("made")), std::errc::file_exists);
+    EXPECT_EQ(MakeFolderDurably(folder_.Join("missing/new")), std::errc::no_such_file_or_directory);
 }
 
 TEST_F(FileOperationsTest, LastWriteTimeIsLocalTime) {
