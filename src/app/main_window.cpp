@@ -9,7 +9,6 @@
 #include "viewer/viewer_state_views.h"
 
 namespace kadoro {
-namespace {}  // namespace
 
 // The settings file's view of the folder panel.
 class MainWindow::PanelSettings : public SettingsPanel {

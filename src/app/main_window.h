@@ -39,7 +39,6 @@ public:
 
     TForm1& form() { return form_; }
     ViewerState& viewerState() { return state_; }
-    ViewerChannelWorker& viewer() { return viewer_; }
     SourceFileList& sourceFiles() { return files_; }
     FolderPanel& folders() { return folders_; }
     ViewerLink& viewerLink() { return link_; }
@@ -47,6 +46,8 @@ public:
 
 private:
     class PanelSettings;
+    // Tests reach the viewer's worker through it, to wait for the requests given so far.
+    friend class MainWindowTestAccess;
 
     TForm1 form_;
     ViewerState state_;

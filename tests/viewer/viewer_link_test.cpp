@@ -274,7 +274,7 @@ TEST_F(ViewerLinkTest, WithTheViewerStoppedEveryControlStillAnswers) {
     // A question lumo cannot answer while it is stopped: until it is answered, every request
     // after it waits too, and none of the clicks below may wait for them.
     bool answered = false;
-    window_->viewer().Ask<bool>(
+    MainWindowTestAccess::Viewer(*window_).Ask<bool>(
         &form(), [](ViewerChannel& channel) { return channel.FindWindow().has_value(); },
         [&answered](bool) { answered = true; });
 
