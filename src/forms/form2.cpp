@@ -36,8 +36,7 @@ TForm2::TForm2(ViewerActionSet& actions, QWidget* parent)
     CreateControls();
     setEnabled(false);  // enabled on the first entry into browse mode
     move(0, 0);
-    SlideSeconds = 3;
-    ComboBox2->setCurrentIndex(2);
+    ShowSlideInterval(3);
 }
 
 void TForm2::CreateControls() {
@@ -82,7 +81,7 @@ void TForm2::CreateControls() {
     GrowWithText(*Label2);
 
     CheckBox1 = PlaceWithText<QCheckBox>(Panel1, "CheckBox1", "ｽﾗｲﾄﾞｼｮｳ", 446, 8, 73, 17);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::StartOrStopSlideShow);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::slideShowSwitched);
 
     ComboBox2 = Place<QComboBox>(Panel1, "ComboBox2", 520, 6, 81, 20);
     ComboBox2->setEditable(true);
@@ -92,45 +91,24 @@ void TForm2::CreateControls() {
     ComboBox2->setEditText(QString::fromUtf8("3秒間隔"));  // the design text, until an item is set
     connect(ComboBox2, &QComboBox::activated, this, &TForm2::ReadSlideInterval);
     connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, &TForm2::ReadSlideInterval);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    // Each tick of the show is a step to the next picture.
-    connect(Timer1, &QTimer::timeout, actions_.next, &QAction::trigger);
 }
 
 void TForm2::ReadSlideInterval() {
     // A typed text counts as the item it spells, and as no item (0 seconds) otherwise.
-    SlideSeconds = ComboBox2->findText(ComboBox2->currentText(), Qt::MatchExactly) + 1;
+    emit slideIntervalChosen(ComboBox2->findText(ComboBox2->currentText(), Qt::MatchExactly) + 1);
 }
 
-void TForm2::StartOrStopSlideShow() {
-    if (!CheckBox1->isChecked()) {
-        Timer1->stop();
-        return;
-    }
-    // The interval is read here only: a new choice applies from the next time the box is ticked.
-    const int interval = SlideSeconds * SlideMillisecondsPerSecond;
-    if (interval > 0) {
-        Timer1->start(interval);
-    } else {
-        Timer1->stop();  // no interval, no advance
-    }
-    actions_.next->trigger();
-}
-
-void TForm2::EndBrowsing() {
-    emit closing();
-    Timer1->stop();  // CheckBox1 stays as it is
+void TForm2::ShowSlideInterval(int seconds) {
+    ComboBox2->setCurrentIndex(seconds - 1);
 }
 
 void TForm2::CloseToolbar() {
-    EndBrowsing();
+    emit closing();
     hide();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-    if (isVisible()) EndBrowsing();
+    if (isVisible()) emit closing();
     QWidget::closeEvent(event);
 }
 

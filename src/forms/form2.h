@@ -1,12 +1,11 @@
 // The browse-mode toolbar window: created hidden at start-up, always on top when shown, with the
-// main window's viewing controls and a slide show; its close button ends browse mode.
+// main window's viewing controls and the slide show's; its close button ends browse mode.
 #pragma once
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -21,9 +20,10 @@ public:
     // The toolbar's buttons show actions, the main window's viewer actions.
     explicit TForm2(ViewerActionSet& actions, QWidget* parent = nullptr);
 
-    void StartOrStopSlideShow();  // the slide-show box ticked or unticked
-    void ReadSlideInterval();     // an interval chosen or typed
-    void CloseToolbar();          // the close button: ends browse mode
+    void CloseToolbar();  // the close button: ends browse mode
+
+    // Shows the slide interval of seconds as the interval box's item.
+    void ShowSlideInterval(int seconds);
 
     QFrame* Panel1 = nullptr;
     QToolButton* SpeedButton12 = nullptr;  // close
@@ -41,19 +41,17 @@ public:
     QLabel* Label2 = nullptr;              // position
     QCheckBox* CheckBox1 = nullptr;        // "ｽﾗｲﾄﾞｼｮｳ"
     QComboBox* ComboBox2 = nullptr;        // slide interval
-    QTimer* Timer1 = nullptr;              // the slide show
-
-    // The slide interval in seconds: the chosen item's index + 1, 0 for a typed text that is no
-    // item (the show then stands still).
-    int SlideSeconds = 3;
-    // How long a second of the slide interval lasts, in milliseconds; tests shorten it.
-    int SlideMillisecondsPerSecond = 1000;
 
 signals:
     // A rate chosen in the zoom combo, by item index (the 22-entry zoom table).
     void zoomChosen(int itemIndex);
     // The toolbar is closing, by its button or the window manager: browse mode ends.
     void closing();
+    // The slide-show box ticked (on) or unticked.
+    void slideShowSwitched(bool on);
+    // An interval chosen or typed, in seconds: the item's index + 1, 0 for a typed text that is
+    // no item (the show then stands still).
+    void slideIntervalChosen(int seconds);
 
 protected:
     // The window manager's close ends browse mode as the close button does.
@@ -61,7 +59,7 @@ protected:
 
 private:
     void CreateControls();
-    void EndBrowsing();
+    void ReadSlideInterval();
 
     ViewerActionSet& actions_;
 };

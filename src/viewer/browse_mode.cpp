@@ -12,11 +12,6 @@
 #include "viewer/viewer_window_moves.h"
 
 namespace kadoro {
-namespace {
-
-constexpr int kThreeSecondsItem = 2;
-
-}  // namespace
 
 BrowseMode::BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
                        ViewerNavigation& navigation)
@@ -25,6 +20,7 @@ BrowseMode::BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& vi
       viewer_(viewer),
       toolbar_(std::make_unique<TForm2>(form.actions())) {
     ShowViewerStateIn(state, *toolbar_->Label2, *toolbar_->ComboBox1);
+    ConnectSlideShow(*toolbar_, slideShow_, form.actions());
     connect(form.actions().browseMode, &QAction::triggered, this, &BrowseMode::Enter);
     connect(toolbar_.get(), &TForm2::zoomChosen, &navigation, &ViewerNavigation::ZoomToItem);
     connect(toolbar_.get(), &TForm2::closing, this, &BrowseMode::Leave);
@@ -49,8 +45,9 @@ void BrowseMode::Enter() {
     PlaceViewerBelowToolbar();
     form_.Timer1->stop();
 
-    toolbar.SlideSeconds = 3;
-    toolbar.ComboBox2->setCurrentIndex(kThreeSecondsItem);
+    // Every entry offers the show at its usual pace.
+    slideShow_.SetIntervalSeconds(SlideShow::kDefaultIntervalSeconds);
+    toolbar.ShowSlideInterval(SlideShow::kDefaultIntervalSeconds);
 }
 
 void BrowseMode::PlaceViewerBelowToolbar() {

@@ -458,7 +458,7 @@ TEST_F(Form1Test, ToolbarWindowStartsHiddenAndStaysOnTop) {
     EXPECT_FALSE(form2.isVisible());
     EXPECT_EQ(form2.windowType(), Qt::Tool);
     EXPECT_TRUE(form2.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form2.SlideSeconds, 3);
+    EXPECT_EQ(form2.ComboBox2->currentIndex(), 2) << "3 seconds";
 }
 
 }  // namespace

@@ -128,8 +128,6 @@ TEST_F(Form2Test, IsCreatedAsAHiddenDisabledToolWindowAtTheTopLeftWithTheShowOff
     EXPECT_EQ(form2_->Panel1->geometry(), QRect(0, 0, 605, 33)) << "top-aligned";
     EXPECT_EQ(form2_->Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
-    EXPECT_EQ(form2_->SlideSeconds, 3);
-    EXPECT_FALSE(form2_->Timer1->isActive());
     EXPECT_FALSE(form2_->CheckBox1->isChecked());
     EXPECT_EQ(ItemTexts(*form2_->ComboBox2),
               (Texts{"1秒間隔", "2秒間隔", "3秒間閣", "4秒間閣", "5秒間閣", "6秒間閣", "7秒間閣",
@@ -185,85 +183,28 @@ TEST_F(Form2Test, AZoomChosenInTheComboZoomsByItsItem) {
     EXPECT_EQ(form2_->ComboBox1->count(), 22) << "a typed rate is no new item";
 }
 
-TEST_F(Form2Test, SlideShowStepsAtOnceThenOnEveryTickUntilUnticked) {
-    form2_->SlideMillisecondsPerSecond = 1;
+TEST_F(Form2Test, TheSlideShowBoxAndTheIntervalBoxSayWhatWasChosen) {
     EnterBrowseMode();
+    std::vector<bool> switches;
+    std::vector<int> intervals;
+    QObject::connect(form2_.get(), &TForm2::slideShowSwitched,
+                     [&](bool on) { switches.push_back(on); });
+    QObject::connect(form2_.get(), &TForm2::slideIntervalChosen,
+                     [&](int seconds) { intervals.push_back(seconds); });
 
     form2_->CheckBox1->click();
-    EXPECT_EQ(actions_->calls, Texts{"next"}) << "the first step comes at once";
-    EXPECT_TRUE(form2_->Timer1->isActive());
-    EXPECT_EQ(form2_->Timer1->interval(), 3);
-    ASSERT_TRUE(ProcessEventsUntil([this] { return actions_->calls.size() >= 3; }));
-
     form2_->CheckBox1->click();
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    const std::size_t steps = actions_->calls.size();
-    QApplication::processEvents();
-    EXPECT_EQ(actions_->calls.size(), steps);
-    EXPECT_EQ(actions_->calls, Texts(steps, "next"));
-}
-
-TEST_F(Form2Test, AnIntervalChosenDuringTheShowAppliesFromTheNextTickingOn) {
-    EnterBrowseMode();
-    form2_->CheckBox1->click();
-    EXPECT_EQ(form2_->Timer1->interval(), 3000);
-
     QTest::keyClick(form2_->ComboBox2, Qt::Key_Down);
-    QTest::keyClick(form2_->ComboBox2, Qt::Key_Down);
-    EXPECT_EQ(form2_->ComboBox2->currentText().toStdString(), "5秒間閣");
-    EXPECT_EQ(form2_->SlideSeconds, 5);
-    EXPECT_EQ(form2_->Timer1->interval(), 3000) << "the running show keeps its pace";
-
-    form2_->CheckBox1->click();
-    form2_->CheckBox1->click();
-    EXPECT_EQ(form2_->Timer1->interval(), 5000);
-
-    // A typed text that is no item: 0 seconds, one step at once and no ticks.
     form2_->ComboBox2->lineEdit()->clear();
     QTest::keyClicks(form2_->ComboBox2->lineEdit(), QStringLiteral("7"));
-    EXPECT_EQ(form2_->SlideSeconds, 0);
-    form2_->CheckBox1->click();
-    form2_->CheckBox1->click();
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    EXPECT_EQ(actions_->calls, Texts(3, "next"));
+    form2_->ShowSlideInterval(10);
+
+    EXPECT_EQ(switches, (std::vector<bool>{true, false}));
+    // "7" is no item; the code's own choice of an item says nothing.
+    EXPECT_EQ(intervals, (std::vector<int>{4, 0}));
+    EXPECT_EQ(form2_->ComboBox2->currentText().toStdString(), "10秒間閣");
+    EXPECT_TRUE(actions_->calls.empty());
 }
-
-struct CloseCase {
-    const char* name;
-    void (*close)(TForm2&);
-};
-
-void PrintTo(const CloseCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class Form2CloseTest : public Form2Test, public testing::WithParamInterface<CloseCase> {};
-
-TEST_P(Form2CloseTest, EndsBrowseModeStopsTheShowAndLeavesTheBoxTicked) {
-    form2_->SlideMillisecondsPerSecond = 1;
-    EnterBrowseMode();
-    form2_->CheckBox1->click();
-
-    GetParam().close(*form2_);
-    EXPECT_EQ(actions_->calls, (Texts{"next", "closing"}));
-    EXPECT_FALSE(form2_->isVisible());
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    EXPECT_TRUE(form2_->CheckBox1->isChecked());
-
-    // Back in browse mode the box is still ticked, with no show running until it is ticked anew.
-    form2_->show();
-    EXPECT_TRUE(form2_->CheckBox1->isChecked());
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    form2_->hide();
-    form2_->close();
-    EXPECT_EQ(actions_->calls.size(), 2u) << "closing a hidden toolbar ends nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Close, Form2CloseTest,
-    testing::Values(CloseCase{"CloseButton", [](TForm2& form) { form.SpeedButton12->click(); }},
-                    CloseCase{"WindowManager", [](TForm2& form) { form.close(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kadoro

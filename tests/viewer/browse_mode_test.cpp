@@ -20,6 +20,7 @@ using Macros = std::vector<QByteArray>;
 class BrowseModeTest : public ViewerWindowTest {
 protected:
     TForm2& toolbar() { return window_->browseMode().toolbar(); }
+    SlideShow& slideShow() { return window_->browseMode().slideShow(); }
     int LumoTop() {
         const std::optional<ViewerWindow> lumo = probe_.FindWindow();
         if (!lumo) return -1;
@@ -35,7 +36,7 @@ TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
     form().SpeedButton9->click();
     form().SpeedButton4->click();  // 110 %
     toolbar().ComboBox2->setCurrentIndex(6);
-    toolbar().SlideSeconds = 7;
+    slideShow().SetIntervalSeconds(7);
 
     form().SpeedButton15->click();
     EXPECT_TRUE(toolbar().isVisible());
@@ -43,7 +44,7 @@ TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
     EXPECT_FALSE(form().isVisible());
     EXPECT_TRUE(state().browsing());
     EXPECT_FALSE(form().Timer1->isActive());
-    EXPECT_EQ(toolbar().SlideSeconds, 3);
+    EXPECT_EQ(slideShow().intervalSeconds(), 3);
     EXPECT_EQ(toolbar().ComboBox2->currentText().toStdString(), "3秒間閣");
     EXPECT_EQ(toolbar().Label2->text().toStdString(), "1/3");
     EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "110%");
@@ -149,7 +150,7 @@ TEST_F(BrowseModeTest, TheSlideShowStepsOnAtItsPaceAndRestsOnTheLastEntry) {
     Link();
     form().FileListBox1->setCurrentRow(0);
     form().SpeedButton15->click();
-    toolbar().SlideMillisecondsPerSecond = 20;  // three "seconds" are 60 ms
+    slideShow().SetMillisecondsPerSecond(20);  // three "seconds" are 60 ms
 
     toolbar().CheckBox1->click();
     EXPECT_EQ(state().positionIndex(), 0);  // the first step comes at once
@@ -159,7 +160,8 @@ TEST_F(BrowseModeTest, TheSlideShowStepsOnAtItsPaceAndRestsOnTheLastEntry) {
     EXPECT_EQ(toolbar().Label2->text().toStdString(), "4/4");
 
     toolbar().SpeedButton12->click();
-    EXPECT_FALSE(toolbar().Timer1->isActive());
+    EXPECT_FALSE(slideShow().running());
+    EXPECT_FALSE(slideShow().timer().isActive());
     EXPECT_TRUE(toolbar().CheckBox1->isChecked());
     EXPECT_EQ(MacrosUpToMarker(1),
               (Macros{OpenMacro("A.JPG"), OpenMacro("B.JPG"), OpenMacro("D.JPG")}));

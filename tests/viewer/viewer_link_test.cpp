@@ -137,9 +137,9 @@ TEST_P(ViewerGoneTest, AKilledLumoIsNoticedWithinASecondAndTheWindowUnlinksWithT
     TForm2& toolbar = window_->browseMode().toolbar();
     if (GetParam().browsing) {
         form().SpeedButton15->click();
-        toolbar.SlideMillisecondsPerSecond = 50;
+        window_->browseMode().slideShow().SetMillisecondsPerSecond(50);
         toolbar.CheckBox1->click();
-        ASSERT_TRUE(toolbar.Timer1->isActive());
+        ASSERT_TRUE(window_->browseMode().slideShow().timer().isActive());
     }
     const qint64 lumo = sandbox_.Pids().front();
 
@@ -161,7 +161,7 @@ TEST_P(ViewerGoneTest, AKilledLumoIsNoticedWithinASecondAndTheWindowUnlinksWithT
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(toolbar.isVisible());
     EXPECT_FALSE(state().browsing());
-    EXPECT_FALSE(toolbar.Timer1->isActive());
+    EXPECT_FALSE(window_->browseMode().slideShow().timer().isActive());
 
     // Nothing steps on any more: no report, no label moving with no picture anywhere.
     const QString label = form().Label2->text();
