@@ -45,12 +45,17 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
       folders_(form_, files_, boxes),
       run_(form_, jobs_, boxes, files_, folders_),
       markedFiles_(form_, jobs_, boxes, files_, folders_),
+      markedDeletion_(form_, jobs_.log(), boxes, files_, folders_),
       link_(form_, state_, viewer_, boxes, pause),
       navigation_(form_, state_, viewer_, files_, pause),
       browse_(form_, state_, viewer_, navigation_),
       settings_(std::make_unique<PanelSettings>(folders_)) {
     ShowViewerStateIn(state_, *form_.Label2, *form_.ComboBox2);
     FollowFileList(state_, files_);
+    // The deletion writes to the jobs' log and asks on the window's thread: never beside a job.
+    QObject::connect(form_.actions().deleteMarked, &QAction::triggered, &markedDeletion_, [this] {
+        if (!jobs_.Running()) markedDeletion_.DeleteMarked();
+    });
     state_.ResetEntries(files_.count());
 
     if (const std::optional<Settings> saved = ReadSettings(settingsPath)) {

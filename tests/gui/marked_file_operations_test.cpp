@@ -1,7 +1,7 @@
 // Mark, copy, move and delete of the marked files from the real main window, on real files: the
 // log lines, the closing boxes, the list re-read, and sources that are kept whenever their copy
 // is not safely in place.
-#include "jobs/marked_file_operations.h"
+#include "jobs/marked_file_transfers.h"
 
 #include <gtest/gtest.h>
 
