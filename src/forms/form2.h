@@ -25,22 +25,23 @@ public:
     // Shows the slide interval of seconds as the interval box's item.
     void ShowSlideInterval(int seconds);
 
-    QFrame* Panel1 = nullptr;
-    QToolButton* SpeedButton12 = nullptr;  // close
-    QToolButton* SpeedButton1 = nullptr;   // zoom out
-    QToolButton* SpeedButton2 = nullptr;   // actual size
-    QToolButton* SpeedButton3 = nullptr;   // zoom in
-    QLabel* Label1 = nullptr;              // "拡大率"
-    QComboBox* ComboBox1 = nullptr;        // zoom
-    QToolButton* SpeedButton4 = nullptr;   // rotate left
-    QToolButton* SpeedButton5 = nullptr;   // rotate right
-    QToolButton* SpeedButton8 = nullptr;   // first
-    QToolButton* SpeedButton6 = nullptr;   // previous
-    QToolButton* SpeedButton7 = nullptr;   // next
-    QToolButton* SpeedButton9 = nullptr;   // last
-    QLabel* Label2 = nullptr;              // position
-    QCheckBox* CheckBox1 = nullptr;        // "ｽﾗｲﾄﾞｼｮｳ"
-    QComboBox* ComboBox2 = nullptr;        // slide interval
+    // The controls, named by what they do; each keeps its design name as its objectName.
+    QFrame* panel() const { return panel_; }
+    QToolButton* closeButton() const { return closeButton_; }
+    QToolButton* zoomOutButton() const { return zoomOutButton_; }
+    QToolButton* actualSizeButton() const { return actualSizeButton_; }
+    QToolButton* zoomInButton() const { return zoomInButton_; }
+    QLabel* zoomLabel() const { return zoomLabel_; }  // "拡大率"
+    QComboBox* zoomBox() const { return zoomBox_; }
+    QToolButton* rotateLeftButton() const { return rotateLeftButton_; }
+    QToolButton* rotateRightButton() const { return rotateRightButton_; }
+    QToolButton* firstButton() const { return firstButton_; }
+    QToolButton* previousButton() const { return previousButton_; }
+    QToolButton* nextButton() const { return nextButton_; }
+    QToolButton* lastButton() const { return lastButton_; }
+    QLabel* positionLabel() const { return positionLabel_; }
+    QCheckBox* slideShowBox() const { return slideShowBox_; }  // "ｽﾗｲﾄﾞｼｮｳ"
+    QComboBox* slideIntervalBox() const { return slideIntervalBox_; }
 
 signals:
     // A rate chosen in the zoom combo, by item index (the 22-entry zoom table).
@@ -62,6 +63,23 @@ private:
     void ReadSlideInterval();
 
     ViewerActionSet& actions_;
+
+    QFrame* panel_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
+    QToolButton* zoomOutButton_ = nullptr;
+    QToolButton* actualSizeButton_ = nullptr;
+    QToolButton* zoomInButton_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
+    QComboBox* zoomBox_ = nullptr;
+    QToolButton* rotateLeftButton_ = nullptr;
+    QToolButton* rotateRightButton_ = nullptr;
+    QToolButton* firstButton_ = nullptr;
+    QToolButton* previousButton_ = nullptr;
+    QToolButton* nextButton_ = nullptr;
+    QToolButton* lastButton_ = nullptr;
+    QLabel* positionLabel_ = nullptr;
+    QCheckBox* slideShowBox_ = nullptr;
+    QComboBox* slideIntervalBox_ = nullptr;
 };
 
 }  // namespace kadoro

@@ -41,7 +41,7 @@ private:
 
 JobRunner::JobRunner(TForm1& form)
     : form_(form),
-      log_(std::make_unique<QueuedLogSink>(*form.ListBox1)),
+      log_(std::make_unique<QueuedLogSink>(*form.logList())),
       progress_(std::make_unique<ProgressRelay>(*this)) {}
 
 JobRunner::~JobRunner() {

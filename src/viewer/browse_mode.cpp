@@ -19,7 +19,7 @@ BrowseMode::BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& vi
       state_(state),
       viewer_(viewer),
       toolbar_(std::make_unique<TForm2>(form.actions())) {
-    ShowViewerStateIn(state, *toolbar_->Label2, *toolbar_->ComboBox1);
+    ShowViewerStateIn(state, *toolbar_->positionLabel(), *toolbar_->zoomBox());
     ConnectSlideShow(*toolbar_, slideShow_, form.actions());
     connect(form.actions().browseMode, &QAction::triggered, this, &BrowseMode::Enter);
     connect(toolbar_.get(), &TForm2::zoomChosen, &navigation, &ViewerNavigation::ZoomToItem);
@@ -43,7 +43,7 @@ void BrowseMode::Enter() {
 
     form_.hide();
     PlaceViewerBelowToolbar();
-    form_.Timer1->stop();
+    form_.viewerWatchTimer()->stop();
 
     // Every entry offers the show at its usual pace.
     slideShow_.SetIntervalSeconds(SlideShow::kDefaultIntervalSeconds);
@@ -68,7 +68,7 @@ bool BrowseMode::eventFilter(QObject* watched, QEvent* event) {
 
 void BrowseMode::Leave() {
     MoveViewerWindowTo(viewer_, 0, viewerHeight_);
-    form_.Timer1->start();
+    form_.viewerWatchTimer()->start();
     form_.show();
     state_.SetBrowsing(false);
 }

@@ -37,7 +37,7 @@ protected:
         : source_(folder_.MakeFolder("card")),
           destination_(folder_.MakeFolder("out")),
           run_(form_, jobs_, boxes_, files_, folders_) {
-        form_.ComboBox1->setCurrentIndex(8);  // YYMMDD-###
+        form_.schemeBox()->setCurrentIndex(8);  // YYMMDD-###
         EXPECT_TRUE(folders_.SetSourceFolder(source_));
         EXPECT_TRUE(folders_.SetDestinationFolder(destination_));
         QObject::connect(&files_, &SourceFileList::filled, [this] { ++rereads_; });
@@ -60,8 +60,8 @@ protected:
 
     Lines LogLines() const {
         Lines lines;
-        for (int row = 0; row < form_.ListBox1->count(); ++row) {
-            lines.push_back(form_.ListBox1->item(row)->text().toStdString());
+        for (int row = 0; row < form_.logList()->count(); ++row) {
+            lines.push_back(form_.logList()->item(row)->text().toStdString());
         }
         return lines;
     }
@@ -75,7 +75,7 @@ protected:
     std::string destination_;
     TForm1 form_;
     RecordingMessageBoxes boxes_;
-    SourceFileList files_{*form_.FileListBox1, texts::kStartMask};
+    SourceFileList files_{*form_.sourceFileList(), texts::kStartMask};
     FolderPanel folders_{form_, files_, boxes_};
     int rereads_ = 0;  // fills of the file list since ListSourceFolder
     JobRunner jobs_{form_};
@@ -84,12 +84,12 @@ protected:
 
 TEST_F(ConversionRunTest, SelectedFilesConvertWithTheLogInOrderAndTheClosingBox) {
     AddFiles(3);
-    form_.ListBox1->addItem(QStringLiteral("a line from an earlier report"));
-    form_.FileListBox1->item(0)->setSelected(true);
-    form_.FileListBox1->item(2)->setSelected(true);
+    form_.logList()->addItem(QStringLiteral("a line from an earlier report"));
+    form_.sourceFileList()->item(0)->setSelected(true);
+    form_.sourceFileList()->item(2)->setSelected(true);
 
-    form_.Button2->click();
-    EXPECT_FALSE(form_.Button2->isEnabled()) << "no second run while one goes";
+    form_.startButton()->click();
+    EXPECT_FALSE(form_.startButton()->isEnabled()) << "no second run while one goes";
     ASSERT_TRUE(RunEnds());
 
     EXPECT_EQ(LogLines(), (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-001.j6i]",
@@ -97,14 +97,14 @@ TEST_F(ConversionRunTest, SelectedFilesConvertWithTheLogInOrderAndTheClosingBox)
     EXPECT_EQ(boxes_.texts, Lines{"変換終了しました."});
     EXPECT_EQ(test::FolderEntries(destination_), (Lines{"971123-001.j6i", "971123-003.j6i"}));
     EXPECT_EQ(rereads_, 0) << "sources kept, other folder: the list stays";
-    EXPECT_TRUE(form_.Button2->isEnabled());
+    EXPECT_TRUE(form_.startButton()->isEnabled());
 }
 
 TEST_F(ConversionRunTest, NothingSelectedConvertsNothingAndStillCloses) {
     AddFiles(2);
 
-    form_.CheckBox1->setChecked(true);
-    form_.Button2->click();
+    form_.deleteSourceBox()->setChecked(true);
+    form_.startButton()->click();
     ASSERT_TRUE(RunEnds());
     EXPECT_TRUE(LogLines().empty());
     EXPECT_EQ(boxes_.texts, Lines{"変換終了しました."});
@@ -114,10 +114,10 @@ TEST_F(ConversionRunTest, NothingSelectedConvertsNothingAndStillCloses) {
 TEST_F(ConversionRunTest, TheJpegBoxExportsTheJ6iImagesAsJpegFiles) {
     test::WriteFileBytes(source_ + "/P0000001.J6I", test::J6iWithJpeg(32, 24));
     ListSourceFolder();
-    form_.FileListBox1->selectAll();
-    form_.CheckBoxToJpeg->setChecked(true);
+    form_.sourceFileList()->selectAll();
+    form_.toJpegBox()->setChecked(true);
 
-    form_.Button2->click();
+    form_.startButton()->click();
     ASSERT_TRUE(RunEnds());
     EXPECT_EQ(LogLines(), (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-001.jpg]"}));
     ASSERT_EQ(test::FolderEntries(destination_), (Lines{"971123-001.jpg"}));
@@ -128,14 +128,14 @@ TEST_F(ConversionRunTest, TheJpegBoxExportsTheJ6iImagesAsJpegFiles) {
 
 TEST_F(ConversionRunTest, TheSkipBoxTakesACopyAlreadyInTheDestinationAsDone) {
     AddFiles(2);
-    form_.FileListBox1->selectAll();
-    form_.CheckBox1->setChecked(true);
+    form_.sourceFileList()->selectAll();
+    form_.deleteSourceBox()->setChecked(true);
     // The first file was copied by a move that stopped before it deleted the source.
     test::WriteFileBytes(destination_ + "/971123-001.j6i",
                          test::ReadFileBytes(source_ + "/P0000001.J6I"));
-    form_.CheckBoxSkipIdentical->setChecked(true);
+    form_.skipIdenticalBox()->setChecked(true);
 
-    form_.Button2->click();
+    form_.startButton()->click();
     ASSERT_TRUE(RunEnds());
     EXPECT_EQ(LogLines(),
               (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-001.j6i]",
@@ -148,8 +148,8 @@ TEST_F(ConversionRunTest, TheSkipBoxTakesACopyAlreadyInTheDestinationAsDone) {
 
 TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
     AddFiles(6);
-    form_.CheckBox1->setChecked(true);
-    form_.FileListBox1->selectAll();
+    form_.deleteSourceBox()->setChecked(true);
+    form_.sourceFileList()->selectAll();
     // The third file's copy waits until the dialog has been cancelled: the run is then slow
     // enough for the dialog to show, and the stop comes while that file is at hand.
     std::atomic<bool> cancelled{false};
@@ -162,17 +162,17 @@ TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
                                            },
                                        .flushError = {}});
 
-    form_.Button2->click();
+    form_.startButton()->click();
     QProgressDialog* dialog = nullptr;
     ASSERT_TRUE(ProcessEventsUntil([&] {
         dialog = form_.findChild<QProgressDialog*>(QStringLiteral("JobProgress"));
         return dialog != nullptr && dialog->isVisible();
     }));
     // Nothing of the window but its log takes the user's input meanwhile.
-    EXPECT_FALSE(form_.GroupBox2->isEnabled());
-    EXPECT_FALSE(form_.Button2->isEnabled());
-    EXPECT_FALSE(form_.CheckBoxToJpeg->isEnabled());
-    EXPECT_TRUE(form_.ListBox1->isEnabled());
+    EXPECT_FALSE(form_.sourceGroup()->isEnabled());
+    EXPECT_FALSE(form_.startButton()->isEnabled());
+    EXPECT_FALSE(form_.toJpegBox()->isEnabled());
+    EXPECT_TRUE(form_.logList()->isEnabled());
     // The files before the one at hand are committed while the run still goes. (Their log lines
     // follow once the run's thread is free again: a copy's new-name line waits for the name the
     // copy gets in the end.)

@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
         ASSERT_EQ(ListTexts(), names);
         ASSERT_TRUE(boxes_.texts.empty());
-        Form().ListBox1->addItem(QStringLiteral("a line from an earlier report"));
+        Form().logList()->addItem(QStringLiteral("a line from an earlier report"));
     }
 
     TForm1& Form() { return window_->form(); }
@@ -65,26 +65,26 @@ protected:
 
     void Mark(const std::set<int>& rows) {
         for (int row : rows)
-            Form().FileListBox1->item(row)->setSelected(true);
+            Form().sourceFileList()->item(row)->setSelected(true);
     }
     std::set<int> MarkedRows() {
         std::set<int> rows;
-        for (int row = 0; row < Form().FileListBox1->count(); ++row) {
-            if (Form().FileListBox1->item(row)->isSelected()) rows.insert(row);
+        for (int row = 0; row < Form().sourceFileList()->count(); ++row) {
+            if (Form().sourceFileList()->item(row)->isSelected()) rows.insert(row);
         }
         return rows;
     }
 
     Lines ListTexts() {
         Lines texts;
-        for (int row = 0; row < Form().FileListBox1->count(); ++row)
-            texts.push_back(Form().FileListBox1->item(row)->text().toStdString());
+        for (int row = 0; row < Form().sourceFileList()->count(); ++row)
+            texts.push_back(Form().sourceFileList()->item(row)->text().toStdString());
         return texts;
     }
     Lines LogLines() {
         Lines lines;
-        for (int row = 0; row < Form().ListBox1->count(); ++row)
-            lines.push_back(Form().ListBox1->item(row)->text().toStdString());
+        for (int row = 0; row < Form().logList()->count(); ++row)
+            lines.push_back(Form().logList()->item(row)->text().toStdString());
         return lines;
     }
 
@@ -112,10 +112,10 @@ TEST_F(MarkedFileOperationsTest, CopyLogsEachFileLeavesATakenNameAloneAndKeepsTh
     Open({"P0000001.JPG", "P0000002.JPG", "P0000003.JPG"});
     Mark({0, 1});
 
-    Form().SpeedButton12->click();
-    EXPECT_FALSE(Form().SpeedButton12->isEnabled()) << "no second operation while one goes";
-    EXPECT_FALSE(Form().SpeedButton14->isEnabled());
-    Form().SpeedButton12->click();
+    Form().copyMarkedButton()->click();
+    EXPECT_FALSE(Form().copyMarkedButton()->isEnabled()) << "no second operation while one goes";
+    EXPECT_FALSE(Form().deleteMarkedButton()->isEnabled());
+    Form().copyMarkedButton()->click();
     ASSERT_TRUE(ProcessEventsUntil([this] { return !boxes_.texts.empty(); }));
 
     EXPECT_EQ(LogLines(),
@@ -127,7 +127,7 @@ TEST_F(MarkedFileOperationsTest, CopyLogsEachFileLeavesATakenNameAloneAndKeepsTh
     EXPECT_EQ(test::ReadFileBytes(Target("P0000002.JPG")), old);
     EXPECT_EQ(test::FolderEntries(cards_).size(), 3u);
     EXPECT_EQ(MarkedRows(), (std::set<int>{0, 1}));
-    EXPECT_TRUE(Form().SpeedButton12->isEnabled());
+    EXPECT_TRUE(Form().copyMarkedButton()->isEnabled());
 }
 
 TEST_F(MarkedFileOperationsTest, MoveCopiesWithTheTimeDeletesTheSourceAndRereadsTheList) {
@@ -135,7 +135,7 @@ TEST_F(MarkedFileOperationsTest, MoveCopiesWithTheTimeDeletesTheSourceAndRereads
     test::WriteFileBytes(Source("P0000003.JPG"), {'n', 'e', 'w'});  // shows only after a re-read
     Mark({0});
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton13);
+    ClickAndWaitForTheClosingBox(Form().moveMarkedButton());
 
     EXPECT_EQ(LogLines(), (Lines{Source("P0000001.JPG"), "→ " + Target("P0000001.JPG"),
                                  " 削除 [" + Source("P0000001.JPG") + "]"}));
@@ -203,7 +203,7 @@ TEST_P(MoveKeepsTheSourceTest, LogsTheFailureAndKeepsTheSource) {
 
     {
         const ScopedFaultInjection faults(FaultsFor(c.hindrance));
-        ClickAndWaitForTheClosingBox(Form().SpeedButton13);
+        ClickAndWaitForTheClosingBox(Form().moveMarkedButton());
     }
 
     Lines expected = {Source(name), "→ " + Target(name)};
@@ -241,7 +241,7 @@ TEST_F(MarkedFileOperationsTest, DeleteAnsweredNoThenAllAsksTwiceAndKeepsTheFirs
     Mark({0, 1, 2});
     boxes_.deleteAnswers = {Answer::No, Answer::All};
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    ClickAndWaitForTheClosingBox(Form().deleteMarkedButton());
 
     EXPECT_EQ(boxes_.texts, (Lines{Source("P0000001.JPG") + "を削除します",
                                    Source("P0000002.JPG") + "を削除します", "削除終了しました."}));
@@ -257,7 +257,7 @@ TEST_F(MarkedFileOperationsTest, DeleteOfAReadOnlyFileFailsAndTheWalkGoesOn) {
     Mark({0, 1});
     boxes_.deleteAnswer = Answer::Yes;
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    ClickAndWaitForTheClosingBox(Form().deleteMarkedButton());
 
     EXPECT_EQ(LogLines(), (Lines{"削除 [" + Source("P0000001.JPG") + "]", " 失敗!",
                                  "削除 [" + Source("P0000002.JPG") + "]"}));
@@ -270,7 +270,7 @@ TEST_F(MarkedFileOperationsTest, DeleteCancelledAtOnceDeletesNothingYetRereadsAn
     Mark({0, 1});
     boxes_.deleteAnswers = {Answer::Cancel, Answer::Yes};
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    ClickAndWaitForTheClosingBox(Form().deleteMarkedButton());
 
     EXPECT_EQ(boxes_.texts, (Lines{Source("P0000001.JPG") + "を削除します", "削除終了しました."}));
     EXPECT_TRUE(LogLines().empty());
@@ -281,7 +281,7 @@ TEST_F(MarkedFileOperationsTest, DeleteCancelledAtOnceDeletesNothingYetRereadsAn
 
 struct NothingMarkedCase {
     const char* name;
-    QToolButton* TForm1::*button;
+    QToolButton* (TForm1::*button)() const;
     const char* closingBox;
 };
 
@@ -294,7 +294,7 @@ class NothingMarkedTest : public MarkedFileOperationsTest,
 
 TEST_P(NothingMarkedTest, ClearsTheLogTouchesNoFileAndStillShowsTheClosingBox) {
     Open({"P0000001.JPG"});
-    ClickAndWaitForTheClosingBox(Form().*GetParam().button);
+    ClickAndWaitForTheClosingBox((Form().*GetParam().button)());
     EXPECT_EQ(boxes_.texts, Lines{GetParam().closingBox});
     EXPECT_TRUE(LogLines().empty());
     EXPECT_EQ(test::FolderEntries(cards_), Lines{"P0000001.JPG"});
@@ -303,14 +303,14 @@ TEST_P(NothingMarkedTest, ClearsTheLogTouchesNoFileAndStillShowsTheClosingBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, NothingMarkedTest,
-    testing::Values(NothingMarkedCase{"Copy", &TForm1::SpeedButton12, "コピー終了しました."},
-                    NothingMarkedCase{"Move", &TForm1::SpeedButton13, "移動終了しました."},
-                    NothingMarkedCase{"Delete", &TForm1::SpeedButton14, "削除終了しました."}),
+    testing::Values(NothingMarkedCase{"Copy", &TForm1::copyMarkedButton, "コピー終了しました."},
+                    NothingMarkedCase{"Move", &TForm1::moveMarkedButton, "移動終了しました."},
+                    NothingMarkedCase{"Delete", &TForm1::deleteMarkedButton, "削除終了しました."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MarkedFileOperationsTest, TheCloseBoxDuringACopyStopsItAfterTheFileAtHandAndKeepsTheLog) {
     Open({"P0000001.JPG", "P0000002.JPG", "P0000003.JPG", "P0000004.JPG"});
-    Form().FileListBox1->selectAll();
+    Form().sourceFileList()->selectAll();
     // The second file's copy waits until the close box has been used: the stop comes while that
     // file is at hand.
     std::atomic<bool> secondAtHand{false};
@@ -325,7 +325,7 @@ TEST_F(MarkedFileOperationsTest, TheCloseBoxDuringACopyStopsItAfterTheFileAtHand
                                            },
                                        .flushError = {}});
     Form().show();
-    Form().SpeedButton12->click();
+    Form().copyMarkedButton()->click();
     ASSERT_TRUE(ProcessEventsUntil([&] { return secondAtHand.load(); }));
     Form().close();
     closed = true;
@@ -390,15 +390,15 @@ TEST_P(MarkTest, FlipsTheShownEntryAndASecondClickFlipsItBack) {
     const Lines names = {"P0000001.JPG", "P0000002.JPG", "P0000003.JPG"};
     Open(Lines(names.begin(), names.begin() + c.files));
     Mark(c.marked);
-    Form().FileListBox1->setCurrentRow(c.currentRow, QItemSelectionModel::NoUpdate);
+    Form().sourceFileList()->setCurrentRow(c.currentRow, QItemSelectionModel::NoUpdate);
     SetPosition(c.shownIndex);  // after the current row: moving it unsets the position
     Form().actions().mark->setEnabled(true);  // as while the viewer is linked
 
     std::set<int> flippedOnce = c.marked;
     if (c.flipped >= 0 && !flippedOnce.erase(c.flipped)) flippedOnce.insert(c.flipped);
-    Form().SpeedButton11->click();
+    Form().markButton()->click();
     EXPECT_EQ(MarkedRows(), flippedOnce);
-    Form().SpeedButton11->click();
+    Form().markButton()->click();
     EXPECT_EQ(MarkedRows(), c.marked);
     EXPECT_EQ(PositionCode(), c.shownIndex);
     EXPECT_TRUE(boxes_.texts.empty());

@@ -54,11 +54,11 @@ protected:
             texts.push_back(list.item(row)->text().toStdString());
         return texts;
     }
-    Lines LogLines() { return Texts(*Form().ListBox1); }
+    Lines LogLines() { return Texts(*Form().logList()); }
 
     void MarkOnly(int row) {
-        Form().FileListBox1->clearSelection();
-        Form().FileListBox1->item(row)->setSelected(true);
+        Form().sourceFileList()->clearSelection();
+        Form().sourceFileList()->item(row)->setSelected(true);
     }
 
     void ClickAndWaitForTheClosingBox(QAbstractButton* button) {
@@ -85,9 +85,9 @@ TEST_F(NativeNamesTest, ListsShowTheNamesDecodedAndKeepTheirBytes) {
     test::WriteFileBytes(Source(kPhotosFolder + "/" + kShotJpg), kContent);
     Open();
 
-    EXPECT_EQ(Texts(*Form().FileListBox1), (Lines{"P0000001.JPG", "撮影.JPG"}));
+    EXPECT_EQ(Texts(*Form().sourceFileList()), (Lines{"P0000001.JPG", "撮影.JPG"}));
     EXPECT_EQ(window_->sourceFiles().NameAt(1), kShotJpg);
-    QListWidget& folders = *Form().DirectoryListBox2;
+    QListWidget& folders = *Form().sourceFolderList();
     EXPECT_EQ(Texts(folders, folders.currentRow() + 1), Lines{"写真"});
 
     // Entering the folder by its shown name reaches the real one.
@@ -95,7 +95,7 @@ TEST_F(NativeNamesTest, ListsShowTheNamesDecodedAndKeepTheirBytes) {
     QTest::keyClick(&folders, Qt::Key_Return);
     EXPECT_EQ(window_->folders().SourceFolder(), Source(kPhotosFolder));
     EXPECT_EQ(folders.currentItem()->text().toStdString(), "写真");
-    EXPECT_EQ(Texts(*Form().FileListBox1), Lines{"撮影.JPG"});
+    EXPECT_EQ(Texts(*Form().sourceFileList()), Lines{"撮影.JPG"});
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
@@ -104,17 +104,17 @@ TEST_F(NativeNamesTest, CopyThenDeleteWorkOnTheRealFileAndLogItsShownName) {
     Open();
     MarkOnly(0);
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton12);
+    ClickAndWaitForTheClosingBox(Form().copyMarkedButton());
     EXPECT_EQ(LogLines(), (Lines{cards_ + "/撮影.JPG", "→ " + photos_ + "/撮影.JPG", " "}));
     EXPECT_EQ(test::FolderEntries(photos_), Lines{kShotJpg});
     EXPECT_EQ(test::ReadFileBytes(Target(kShotJpg)), kContent);
 
     boxes_.deleteAnswer = Answer::Yes;
-    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    ClickAndWaitForTheClosingBox(Form().deleteMarkedButton());
     EXPECT_EQ(boxes_.texts.at(1), cards_ + "/撮影.JPGを削除します");
     EXPECT_EQ(LogLines(), Lines{"削除 [" + cards_ + "/撮影.JPG]"});
     EXPECT_TRUE(test::FolderEntries(cards_).empty());
-    EXPECT_TRUE(Texts(*Form().FileListBox1).empty());
+    EXPECT_TRUE(Texts(*Form().sourceFileList()).empty());
 }
 
 TEST_F(NativeNamesTest, MoveWorksOnTheRealFileAndLogsItsShownName) {
@@ -122,7 +122,7 @@ TEST_F(NativeNamesTest, MoveWorksOnTheRealFileAndLogsItsShownName) {
     Open();
     MarkOnly(0);
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton13);
+    ClickAndWaitForTheClosingBox(Form().moveMarkedButton());
     EXPECT_EQ(LogLines(), (Lines{cards_ + "/撮影.JPG", "→ " + photos_ + "/撮影.JPG",
                                  " 削除 [" + cards_ + "/撮影.JPG]"}));
     EXPECT_EQ(test::FolderEntries(photos_), Lines{kShotJpg});
@@ -134,14 +134,14 @@ TEST_F(NativeNamesTest, ReportAndConversionShowTheNameAndConvertTheRealFile) {
     test::WriteJ6iFile(Source(kShotJ6i));
     Open();
     MarkOnly(0);
-    Form().FileListBox1->setCurrentRow(0, QItemSelectionModel::Select);
+    Form().sourceFileList()->setCurrentRow(0, QItemSelectionModel::Select);
 
-    QTest::keyClick(Form().FileListBox1, Qt::Key_Return);
+    QTest::keyClick(Form().sourceFileList(), Qt::Key_Return);
     ASSERT_FALSE(LogLines().empty());
     EXPECT_EQ(LogLines().front(), "[撮影.J6I]の情報");
 
-    Form().CheckBox1->setChecked(true);  // delete the source once its copy is in place
-    ClickAndWaitForTheClosingBox(Form().Button2);
+    Form().deleteSourceBox()->setChecked(true);  // delete the source once its copy is in place
+    ClickAndWaitForTheClosingBox(Form().startButton());
     const Lines log = LogLines();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[0], "撮影.J6I");

@@ -51,7 +51,7 @@ protected:
 
     // Starts lumo and links to it, as the user does, and waits until the link is up.
     void Link() {
-        form().SpeedButton16->click();
+        form().linkButton()->click();
         ASSERT_TRUE(ProcessEventsUntil([this] { return state().linked(); }));
         ASSERT_TRUE(WaitForMacros(1));
     }
@@ -61,7 +61,7 @@ protected:
         bool ended = false;
         const QMetaObject::Connection connection = QObject::connect(
             &window_->viewerLink(), &ViewerLink::linkAttemptEnded, [&ended] { ended = true; });
-        form().SpeedButton16->click();
+        form().linkButton()->click();
         const bool result = ProcessEventsUntil([&ended] { return ended; });
         QObject::disconnect(connection);
         return result;

@@ -76,13 +76,13 @@ protected:
 TEST_F(SlideShowToolbarTest, SlideShowStepsAtOnceThenOnEveryTickUntilUnticked) {
     show_.SetMillisecondsPerSecond(1);
 
-    form2_->CheckBox1->click();
+    form2_->slideShowBox()->click();
     EXPECT_EQ(actions_->calls, Texts{"next"}) << "the first step comes at once";
     EXPECT_TRUE(show_.timer().isActive());
     EXPECT_EQ(show_.timer().interval(), 3);
     ASSERT_TRUE(ProcessEventsUntil([this] { return actions_->calls.size() >= 3; }));
 
-    form2_->CheckBox1->click();
+    form2_->slideShowBox()->click();
     EXPECT_FALSE(show_.timer().isActive());
     const std::size_t steps = actions_->calls.size();
     QApplication::processEvents();
@@ -91,25 +91,25 @@ TEST_F(SlideShowToolbarTest, SlideShowStepsAtOnceThenOnEveryTickUntilUnticked) {
 }
 
 TEST_F(SlideShowToolbarTest, AnIntervalChosenDuringTheShowAppliesFromTheNextTickingOn) {
-    form2_->CheckBox1->click();
+    form2_->slideShowBox()->click();
     EXPECT_EQ(show_.timer().interval(), 3000);
 
-    QTest::keyClick(form2_->ComboBox2, Qt::Key_Down);
-    QTest::keyClick(form2_->ComboBox2, Qt::Key_Down);
-    EXPECT_EQ(form2_->ComboBox2->currentText().toStdString(), "5秒間閣");
+    QTest::keyClick(form2_->slideIntervalBox(), Qt::Key_Down);
+    QTest::keyClick(form2_->slideIntervalBox(), Qt::Key_Down);
+    EXPECT_EQ(form2_->slideIntervalBox()->currentText().toStdString(), "5秒間閣");
     EXPECT_EQ(show_.intervalSeconds(), 5);
     EXPECT_EQ(show_.timer().interval(), 3000) << "the running show keeps its pace";
 
-    form2_->CheckBox1->click();
-    form2_->CheckBox1->click();
+    form2_->slideShowBox()->click();
+    form2_->slideShowBox()->click();
     EXPECT_EQ(show_.timer().interval(), 5000);
 
     // A typed text that is no item: 0 seconds, one step at once and no ticks.
-    form2_->ComboBox2->lineEdit()->clear();
-    QTest::keyClicks(form2_->ComboBox2->lineEdit(), QStringLiteral("7"));
+    form2_->slideIntervalBox()->lineEdit()->clear();
+    QTest::keyClicks(form2_->slideIntervalBox()->lineEdit(), QStringLiteral("7"));
     EXPECT_EQ(show_.intervalSeconds(), 0);
-    form2_->CheckBox1->click();
-    form2_->CheckBox1->click();
+    form2_->slideShowBox()->click();
+    form2_->slideShowBox()->click();
     EXPECT_FALSE(show_.timer().isActive());
     EXPECT_EQ(actions_->calls, Texts(3, "next"));
 }
@@ -128,18 +128,18 @@ class SlideShowCloseTest : public SlideShowToolbarTest,
 
 TEST_P(SlideShowCloseTest, EndsBrowseModeStopsTheShowAndLeavesTheBoxTicked) {
     show_.SetMillisecondsPerSecond(1);
-    form2_->CheckBox1->click();
+    form2_->slideShowBox()->click();
 
     GetParam().close(*form2_);
     EXPECT_EQ(actions_->calls, (Texts{"next", "closing"}));
     EXPECT_FALSE(form2_->isVisible());
     EXPECT_FALSE(show_.timer().isActive());
     EXPECT_FALSE(show_.running());
-    EXPECT_TRUE(form2_->CheckBox1->isChecked());
+    EXPECT_TRUE(form2_->slideShowBox()->isChecked());
 
     // Back in browse mode the box is still ticked, with no show running until it is ticked anew.
     form2_->show();
-    EXPECT_TRUE(form2_->CheckBox1->isChecked());
+    EXPECT_TRUE(form2_->slideShowBox()->isChecked());
     EXPECT_FALSE(show_.timer().isActive());
     form2_->hide();
     form2_->close();
@@ -148,7 +148,7 @@ TEST_P(SlideShowCloseTest, EndsBrowseModeStopsTheShowAndLeavesTheBoxTicked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Close, SlideShowCloseTest,
-    testing::Values(CloseCase{"CloseButton", [](TForm2& form) { form.SpeedButton12->click(); }},
+    testing::Values(CloseCase{"CloseButton", [](TForm2& form) { form.closeButton()->click(); }},
                     CloseCase{"WindowManager", [](TForm2& form) { form.close(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
