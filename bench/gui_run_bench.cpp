@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     kadoro::TForm1 form;
     form.schemeBox()->setCurrentIndex(std::atoi(argv[1]));
     ClosingBoxCounter boxes;
-    kadoro::SourceFileList files(*form.sourceFileList(), kadoro::kCameraFileMask);
+    kadoro::SourceFileList files(*form.sourceFileList(), std::string(kadoro::kCameraFileMask));
     kadoro::FolderPanel folders(form, files, boxes);
     if (!folders.SetSourceFolder(source) || !folders.SetDestinationFolder(destination)) {
         std::fprintf(stderr, "cannot read %s or %s\n", source.c_str(), destination.c_str());
