@@ -13,13 +13,9 @@
 #include <set>
 #include <thread>
 
-#include "app/main_window.h"
-#include "channel/local_viewer_channel.h"
-#include "gui/gui_test.h"
-#include "gui/message_box_doubles.h"
+#include "gui/two_folder_window_test.h"
 #include "platform/fault_injection.h"
 #include "support/fixture_files.h"
-#include "support/temp_folder.h"
 
 namespace kadoro {
 namespace {
@@ -36,32 +32,20 @@ test::Bytes ContentOf(const std::string& name) {
     return bytes;
 }
 
-class MarkedFileOperationsTest : public GuiTest {
+class MarkedFileOperationsTest : public TwoFolderWindowTest {
 protected:
-    void TearDown() override {
-        window_.reset();
-        GuiTest::TearDown();
-    }
-
     // Writes the files into the source folder, then opens the window on both folders.
     void Open(const Lines& names) {
         for (const std::string& name : names) {
             test::WriteFileBytes(Source(name), ContentOf(name));
             test::SetLastWriteTime(Source(name), kShotTime);
         }
-        // The operations work without the viewer; these tests never start it.
-        window_ =
-            std::make_unique<MainWindow>(boxes_, settings_, std::make_unique<LocalViewerChannel>());
-        ASSERT_TRUE(window_->folders().SetSourceFolder(cards_));
-        ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
+        // The operations work without the viewer.
+        OpenWindow();
         ASSERT_EQ(ListTexts(), names);
         ASSERT_TRUE(boxes_.texts.empty());
         Form().logList()->addItem(QStringLiteral("a line from an earlier report"));
     }
-
-    TForm1& Form() { return window_->form(); }
-    std::string Source(const std::string& name) const { return cards_ + "/" + name; }
-    std::string Target(const std::string& name) const { return photos_ + "/" + name; }
 
     void Mark(const std::set<int>& rows) {
         for (int row : rows)
@@ -75,35 +59,7 @@ protected:
         return rows;
     }
 
-    Lines ListTexts() {
-        Lines texts;
-        for (int row = 0; row < Form().sourceFileList()->count(); ++row)
-            texts.push_back(Form().sourceFileList()->item(row)->text().toStdString());
-        return texts;
-    }
-    Lines LogLines() {
-        Lines lines;
-        for (int row = 0; row < Form().logList()->count(); ++row)
-            lines.push_back(Form().logList()->item(row)->text().toStdString());
-        return lines;
-    }
-
-    // Clicks and lets the window run until the operation's closing box.
-    void ClickAndWaitForTheClosingBox(QToolButton* button) {
-        const std::size_t boxesBefore = boxes_.texts.size();
-        button->click();
-        ASSERT_TRUE(ProcessEventsUntil([&] {
-            return !boxes_.texts.empty() && boxes_.texts.size() > boxesBefore &&
-                   boxes_.texts.back().ends_with("終了しました.");
-        }));
-    }
-
-    test::TempFolder folder_;
-    std::string cards_ = folder_.MakeFolder("cards");
-    std::string photos_ = folder_.MakeFolder("photos");
-    std::string settings_ = folder_.Join("config/KADORO.INI");
-    RecordingMessageBoxes boxes_;
-    std::unique_ptr<MainWindow> window_;
+    Lines ListTexts() { return Texts(*Form().sourceFileList()); }
 };
 
 TEST_F(MarkedFileOperationsTest, CopyLogsEachFileLeavesATakenNameAloneAndKeepsTheMarks) {

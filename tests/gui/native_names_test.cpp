@@ -7,19 +7,14 @@
 
 #include <memory>
 
-#include "app/main_window.h"
-#include "channel/local_viewer_channel.h"
 #include "folders/folder_panel.h"
-#include "gui/gui_test.h"
-#include "gui/message_box_doubles.h"
+#include "gui/two_folder_window_test.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
-#include "support/temp_folder.h"
 
 namespace kadoro {
 namespace {
 
-using Lines = std::vector<std::string>;
 using Answer = MessageBoxes::DeleteAnswer;
 
 // 撮影.JPG (shooting), 撮影.J6I and the folder 写真 (photographs), in code page 932.
@@ -28,54 +23,17 @@ const std::string kShotJ6i = "\x8E\x42\x89\x65.J6I";
 const std::string kPhotosFolder = "\x8E\xCA\x90\x5E";
 const test::Bytes kContent = {'J', 'P', 'E', 'G', 0, 1, 2, 3};
 
-class NativeNamesTest : public GuiTest {
+class NativeNamesTest : public TwoFolderWindowTest {
 protected:
-    void TearDown() override {
-        window_.reset();
-        GuiTest::TearDown();
-    }
-
     void Open() {
-        // The viewer is never started here.
-        window_ =
-            std::make_unique<MainWindow>(boxes_, settings_, std::make_unique<LocalViewerChannel>());
-        ASSERT_TRUE(window_->folders().SetSourceFolder(cards_));
-        ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
+        OpenWindow();
         ASSERT_TRUE(boxes_.texts.empty());
     }
-
-    TForm1& Form() { return window_->form(); }
-    std::string Source(const std::string& name) const { return cards_ + "/" + name; }
-    std::string Target(const std::string& name) const { return photos_ + "/" + name; }
-
-    static Lines Texts(const QListWidget& list, int from = 0) {
-        Lines texts;
-        for (int row = from; row < list.count(); ++row)
-            texts.push_back(list.item(row)->text().toStdString());
-        return texts;
-    }
-    Lines LogLines() { return Texts(*Form().logList()); }
 
     void MarkOnly(int row) {
         Form().sourceFileList()->clearSelection();
         Form().sourceFileList()->item(row)->setSelected(true);
     }
-
-    void ClickAndWaitForTheClosingBox(QAbstractButton* button) {
-        const std::size_t boxesBefore = boxes_.texts.size();
-        button->click();
-        ASSERT_TRUE(ProcessEventsUntil([&] {
-            return boxes_.texts.size() > boxesBefore &&
-                   boxes_.texts.back().ends_with("終了しました.");
-        }));
-    }
-
-    test::TempFolder folder_;
-    std::string cards_ = folder_.MakeFolder("cards");
-    std::string photos_ = folder_.MakeFolder("photos");
-    std::string settings_ = folder_.Join("config/KADORO.INI");
-    RecordingMessageBoxes boxes_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(NativeNamesTest, ListsShowTheNamesDecodedAndKeepTheirBytes) {
