@@ -293,8 +293,9 @@ TEST_F(FolderPanelTest, SettingAFolderThatCannotBeEnteredChangesNothingAndSaysNo
 struct NewFolderCase {
     const char* name;
     const char* destination;  // under the temporary folder; "/" for the root
-    const char* typed;        // Edit1's text; "@" stands for the temporary folder without its "/"
-    const char* created;      // the new destination under the temporary folder; "" when refused
+    const char*
+        typed;  // the new folder name's text; "@" stands for the temporary folder without its "/"
+    const char* created;  // the new destination under the temporary folder; "" when refused
     friend void PrintTo(const NewFolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -332,7 +333,7 @@ TEST_P(NewFolderTest, CreatesTheFolderOrRefuses) {
     EXPECT_EQ(panel->SourceFolder(), temp.path());
 }
 
-INSTANTIATE_TEST_SUITE_P(Button4, NewFolderTest,
+INSTANTIATE_TEST_SUITE_P(CreateFolderButton, NewFolderTest,
                          testing::Values(NewFolderCase{"NewName", "dest", "new", "dest/new"},
                                          NewFolderCase{"JapaneseNameWithSpaces", "dest", " 新しい ",
                                                        "dest/ 新しい "},

@@ -184,7 +184,7 @@ TEST_P(MoveKeepsTheSourceTest, LogsTheFailureAndKeepsTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SpeedButton13, MoveKeepsTheSourceTest,
+    MoveButton, MoveKeepsTheSourceTest,
     testing::Values(KeptSourceCase{"TargetTaken", MoveHindrance::TargetTaken, false},
                     KeptSourceCase{"ReadOnlySource", MoveHindrance::ReadOnlySource, true},
                     KeptSourceCase{"FileFlushFails", MoveHindrance::FileFlushFails, false},
@@ -360,7 +360,7 @@ TEST_P(MarkTest, FlipsTheShownEntryAndASecondClickFlipsItBack) {
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SpeedButton11, MarkTest,
+INSTANTIATE_TEST_SUITE_P(MarkButton, MarkTest,
                          testing::Values(MarkCase{"ShownFile", 3, {0}, 0, 1, 1},
                                          MarkCase{"ShownFileAlreadyMarked", 3, {1, 2}, 0, 2, 2},
                                          MarkCase{"CurrentItemWhilePositionUnset", 3, {}, 2, -1, 2},
