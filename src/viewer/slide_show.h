@@ -49,7 +49,7 @@ private:
     bool running_ = false;
 };
 
-// The toolbar's slide-show box starts and stops show, its interval box sets the interval, its
+// The toolbar's slide-show box starts and stops the show, its interval box sets the interval, its
 // closing stops the show (the box stays as it is), and each step of the show triggers the
 // "next" action.
 void ConnectSlideShow(TForm2& toolbar, SlideShow& show, ViewerActionSet& actions);
