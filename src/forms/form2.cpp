@@ -89,8 +89,8 @@ void TForm2::CreateControls() {
     slideIntervalBox_->setInsertPolicy(QComboBox::NoInsert);
     for (const char* interval : kSlideIntervals)
         slideIntervalBox_->addItem(QString::fromUtf8(interval));
-    slideIntervalBox_->setEditText(
-        QString::fromUtf8("3秒間隔"));  // the design text, until an item is set
+    // The design text, until an item is set.
+    slideIntervalBox_->setEditText(QString::fromUtf8("3秒間隔"));
     connect(slideIntervalBox_, &QComboBox::activated, this, &TForm2::ReadSlideInterval);
     connect(slideIntervalBox_->lineEdit(), &QLineEdit::textEdited, this,
             &TForm2::ReadSlideInterval);
