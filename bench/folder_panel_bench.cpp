@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
     SilentBoxes boxes;
     kadoro::TForm1 form;
-    kadoro::SourceFileList files(*form.FileListBox1, kadoro::texts::kStartMask);
+    kadoro::SourceFileList files(*form.sourceFileList(), kadoro::texts::kStartMask);
     auto* panel = new kadoro::FolderPanel(form, files, boxes);
     form.show();
     QApplication::processEvents();
@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
     });
     Time("re-read the file list", runs, [&] { panel->RereadFileList(); });
     Time("switch the mask (viewer kinds on, then off)", runs, [&] {
-        form.CheckBox4->setChecked(true);
-        form.CheckBox4->setChecked(false);
+        form.viewerFilesBox()->setChecked(true);
+        form.viewerFilesBox()->setChecked(false);
     });
-    std::printf("  file list rows now: %d\n", form.FileListBox1->count());
+    std::printf("  file list rows now: %d\n", form.sourceFileList()->count());
 
     std::filesystem::remove_all(folder);
     return 0;

@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
     }
     const std::string source = argv[2], destination = argv[3];
     kadoro::TForm1 form;
-    form.ComboBox1->setCurrentIndex(std::atoi(argv[1]));
+    form.schemeBox()->setCurrentIndex(std::atoi(argv[1]));
     ClosingBoxCounter boxes;
-    kadoro::SourceFileList files(*form.FileListBox1, std::string(kadoro::kCameraFileMask));
+    kadoro::SourceFileList files(*form.sourceFileList(), std::string(kadoro::kCameraFileMask));
     kadoro::FolderPanel folders(form, files, boxes);
     if (!folders.SetSourceFolder(source) || !folders.SetDestinationFolder(destination)) {
         std::fprintf(stderr, "cannot read %s or %s\n", source.c_str(), destination.c_str());
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     QObject::connect(&run, &kadoro::ConversionRun::Finished, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
-    form.Button2->click();
+    form.startButton()->click();
     loop.exec();
     std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
     return 0;

@@ -46,21 +46,21 @@ int main(int argc, char** argv) {
     bool attemptEnded = false;
     QObject::connect(&window.viewerLink(), &kadoro::ViewerLink::linkAttemptEnded,
                      [&attemptEnded] { attemptEnded = true; });
-    form.SpeedButton16->click();
+    form.linkButton()->click();
     while (!attemptEnded)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (!window.viewerState().linked()) {
         std::fprintf(stderr, "viewer step bench: cannot start and link %s\n", qPrintable(lumo));
         return 1;
     }
-    form.FileListBox1->setCurrentRow(0);
+    form.sourceFileList()->setCurrentRow(0);
 
     kadoro::bench::TraceFollower trace(runtime.tracePath());
     std::vector<std::int64_t> latencies;
-    for (int row = 0; row < form.FileListBox1->count(); ++row) {
+    for (int row = 0; row < form.sourceFileList()->count(); ++row) {
         const QByteArray path = QByteArray::fromStdString(window.sourceFiles().PathAt(row));
         const std::int64_t clicked = kadoro::lumo::MonotonicNanoseconds();
-        form.SpeedButton9->click();
+        form.nextButton()->click();
         const std::int64_t painted =
             kadoro::bench::WaitForPainted(trace, path, [] { QApplication::processEvents(); });
         if (painted == 0) {
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         }
         latencies.push_back(painted - clicked);
     }
-    form.SpeedButton17->click();
+    form.unlinkButton()->click();
 
     // The first step also loads lumo's JPEG decoder; the others show the steady pace.
     const double first = Milliseconds(latencies.front());

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     kadoro::TForm1& form = window.form();
     window.folders().SetSourceFolder(QFile::encodeName(scratch.path()).toStdString());
     form.show();
-    form.SpeedButton16->click();
+    form.linkButton()->click();
     QElapsedTimer linking;
     linking.start();
     while (!window.viewerState().linked() && linking.elapsed() < 10000)
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     RunEventsFor(1000);
-    form.FileListBox1->setCurrentRow(0);
+    form.sourceFileList()->setCurrentRow(0);
 
     const pid_t lumo = NewestProcessOf(QString::fromLocal8Bit(argv[1]));
     if (lumo <= 0 || ::kill(lumo, SIGSTOP) != 0) {
@@ -105,26 +105,26 @@ int main(int argc, char** argv) {
 
     kadoro::TForm2& toolbar = window.browseMode().toolbar();
     const std::vector<std::pair<const char*, std::function<void()>>> clicks = {
-        {"next", [&] { form.SpeedButton9->click(); }},
-        {"previous", [&] { form.SpeedButton7->click(); }},
-        {"last", [&] { form.SpeedButton10->click(); }},
-        {"first", [&] { form.SpeedButton8->click(); }},
-        {"zoom in", [&] { form.SpeedButton4->click(); }},
-        {"actual size", [&] { form.SpeedButton3->click(); }},
-        {"zoom out", [&] { form.SpeedButton2->click(); }},
-        {"rotate left", [&] { form.SpeedButton5->click(); }},
-        {"rotate right", [&] { form.SpeedButton6->click(); }},
-        {"mark", [&] { form.SpeedButton11->click(); }},
+        {"next", [&] { form.nextButton()->click(); }},
+        {"previous", [&] { form.previousButton()->click(); }},
+        {"last", [&] { form.lastButton()->click(); }},
+        {"first", [&] { form.firstButton()->click(); }},
+        {"zoom in", [&] { form.zoomInButton()->click(); }},
+        {"actual size", [&] { form.actualSizeButton()->click(); }},
+        {"zoom out", [&] { form.zoomOutButton()->click(); }},
+        {"rotate left", [&] { form.rotateLeftButton()->click(); }},
+        {"rotate right", [&] { form.rotateRightButton()->click(); }},
+        {"mark", [&] { form.markButton()->click(); }},
         {"open (double-click)",
          [&] {
-             form.FileListBox1->setCurrentRow(1);
-             emit form.FileListBox1->itemDoubleClicked(form.FileListBox1->item(1));
+             form.sourceFileList()->setCurrentRow(1);
+             emit form.sourceFileList()->itemDoubleClicked(form.sourceFileList()->item(1));
          }},
         {"window watch tick", [&] { window.viewerLink().WatchViewerWindow(); }},
-        {"browse mode", [&] { form.SpeedButton15->click(); }},
-        {"toolbar next", [&] { toolbar.SpeedButton7->click(); }},
-        {"toolbar close", [&] { toolbar.SpeedButton12->click(); }},
-        {"unlink", [&] { form.SpeedButton17->click(); }},
+        {"browse mode", [&] { form.browseModeButton()->click(); }},
+        {"toolbar next", [&] { toolbar.nextButton()->click(); }},
+        {"toolbar close", [&] { toolbar.closeButton()->click(); }},
+        {"unlink", [&] { form.unlinkButton()->click(); }},
     };
     double slowest = 0;
     std::printf("%-20s %s\n", "control", "ms to answer, lumo stopped");

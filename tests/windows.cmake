@@ -23,7 +23,8 @@ set(KADORO_SAMPLES_DIR "${CMAKE_SOURCE_DIR}/../shared/samples" CACHE PATH
 set_property(SOURCE support/sample_files.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              KADORO_SAMPLES_DIR="${KADORO_SAMPLES_DIR}")
 
-# The core's test files of the Linux build, but for those about POSIX behaviour:
+# The core's test files of the Linux build (test_sources.cmake), but for those that cannot run
+# here:
 # - convert/run_driver_descriptor_limit_test.cpp lowers the open file limit (setrlimit), which
 #   Windows does not have;
 # - convert/run_preview_test.cpp checks that a preview leaves a folder alone by its entries'
@@ -33,26 +34,27 @@ set_property(SOURCE support/sample_files.cpp APPEND PROPERTY COMPILE_DEFINITIONS
 # - platform/*_test.cpp test the POSIX platform layer: paths under "/", staging through unnamed
 #   temporaries, renameat2 and link, permission bits, dot-files as the hidden ones, folders
 #   made unreadable with chmod, FIFOs, flock and fork, read-ahead through fadvise and io_uring.
-#   windows/*_test.cpp test the Windows platform layer's own ways.
+#   windows/*_test.cpp test the Windows platform layer's own ways;
+# - convert/jpeg_exif_naming_test.cpp, readers/exif_facts_test.cpp and report/exif_report_test.cpp
+#   read Exif blocks, and convert/export_preparer_test.cpp builds JPEG exports, which carry one:
+#   this build has no Exif library (Debian has no exiv2 for mingw-w64), and its test support no
+#   Exif fixtures;
+# - common/display_text_test.cpp came after this list was made and has never run under Wine:
+#   whether Windows' code page 932 decoding (common/cp932_decoding_windows.cpp) gives the same
+#   replacement characters is untried.
+set(kadoro_windows_core_test_sources ${kadoro_core_test_sources})
+list(FILTER kadoro_windows_core_test_sources EXCLUDE REGEX "^platform/")
+list(REMOVE_ITEM kadoro_windows_core_test_sources
+  common/display_text_test.cpp
+  convert/export_preparer_test.cpp
+  convert/jpeg_exif_naming_test.cpp
+  convert/run_driver_descriptor_limit_test.cpp
+  convert/run_preview_test.cpp
+  readers/exif_facts_test.cpp
+  report/exif_report_test.cpp
+)
 add_executable(kadoro_core_tests
-  common/json_text_test.cpp
-  convert/folder_at_source_name_test.cpp
-  convert/group_commit_test.cpp
-  convert/j6i_converter_test.cpp
-  convert/jpeg_converter_test.cpp
-  convert/naming_test.cpp
-  convert/rel_converter_test.cpp
-  convert/run_driver_test.cpp
-  convert/skip_identical_test.cpp
-  readers/camera_file_kinds_test.cpp
-  readers/j6i_export_format_test.cpp
-  readers/j6i_header_test.cpp
-  readers/jpeg_camera_info_test.cpp
-  readers/rel_index_test.cpp
-  report/camera_text_display_test.cpp
-  report/file_info_report_test.cpp
-  report/jpeg_report_test.cpp
-  report/sample_files_test.cpp
+  ${kadoro_windows_core_test_sources}
   windows/file_operations_windows_test.cpp
   windows/folder_listing_windows_test.cpp
   windows/group_commit_windows_test.cpp

@@ -9,7 +9,6 @@
 #include "viewer/viewer_state_views.h"
 
 namespace kadoro {
-namespace {}  // namespace
 
 // The settings file's view of the folder panel.
 class MainWindow::PanelSettings : public SettingsPanel {
@@ -42,30 +41,35 @@ MainWindow::MainWindow(MessageBoxes& boxes, std::string settingsPath,
                        std::unique_ptr<ViewerChannel> channel, std::chrono::milliseconds pause)
     : viewer_(std::move(channel)),
       jobs_(form_),
-      files_(*form_.FileListBox1, texts::kStartMask),
+      files_(*form_.sourceFileList(), texts::kStartMask),
       folders_(form_, files_, boxes),
       run_(form_, jobs_, boxes, files_, folders_),
       markedFiles_(form_, jobs_, boxes, files_, folders_),
+      markedDeletion_(form_, jobs_.log(), boxes, files_, folders_),
       link_(form_, state_, viewer_, boxes, pause),
       navigation_(form_, state_, viewer_, files_, pause),
       browse_(form_, state_, viewer_, navigation_),
       settings_(std::make_unique<PanelSettings>(folders_)) {
-    ShowViewerStateIn(state_, *form_.Label2, *form_.ComboBox2);
+    ShowViewerStateIn(state_, *form_.positionLabel(), *form_.zoomBox());
     FollowFileList(state_, files_);
+    // The deletion writes to the jobs' log and asks on the window's thread: never beside a job.
+    QObject::connect(form_.actions().deleteMarked, &QAction::triggered, &markedDeletion_, [this] {
+        if (!jobs_.Running()) markedDeletion_.DeleteMarked();
+    });
     state_.ResetEntries(files_.count());
 
     if (const std::optional<Settings> saved = ReadSettings(settingsPath)) {
-        RestoreSettings(*saved, *settings_, *form_.CheckBox5, *form_.ComboBox1,
-                        {*form_.CheckBoxSkipIdentical, *form_.CheckBoxToJpeg}, boxes, &form_);
+        RestoreSettings(*saved, *settings_, *form_.saveStateBox(), *form_.schemeBox(),
+                        {*form_.skipIdenticalBox(), *form_.toJpegBox()}, boxes, &form_);
     }
     // The exit buttons end a running viewer, then write the settings; a file that cannot be
     // written keeps the window open. Any other close only ends the viewer.
     form_.BeforeExit = [this, &boxes, path = std::move(settingsPath)] {
         link_.ShutDownViewer(true);
         return SaveSettings(path,
-                            CurrentSettings(*settings_, form_.CheckBox5->isChecked(),
-                                            form_.ComboBox1->currentIndex(),
-                                            {*form_.CheckBoxSkipIdentical, *form_.CheckBoxToJpeg}),
+                            CurrentSettings(*settings_, form_.saveStateBox()->isChecked(),
+                                            form_.schemeBox()->currentIndex(),
+                                            {*form_.skipIdenticalBox(), *form_.toJpegBox()}),
                             boxes, &form_);
     };
     // The close box during a job stops the job after the file at hand, as its cancel button

@@ -1,5 +1,6 @@
 // The main window put together: its form, the folder panel, the background jobs (the conversion
-// run and the marked-file operations), the settings file and the viewer remote control.
+// run and the copy and move of marked files), the deletion of marked files, the settings file and
+// the viewer remote control.
 //
 // Ownership: MainWindow holds its form and every part as members, declared in the order in which
 // they depend on one another, so that they go in the reverse order; no part has a QObject parent.
@@ -11,11 +12,12 @@
 
 #include "channel/viewer_channel_worker.h"
 #include "folders/folder_panel.h"
+#include "folders/marked_file_deletion.h"
 #include "folders/source_file_list.h"
 #include "forms/form1.h"
 #include "jobs/conversion_run.h"
 #include "jobs/job_runner.h"
-#include "jobs/marked_file_operations.h"
+#include "jobs/marked_file_transfers.h"
 #include "viewer/browse_mode.h"
 #include "viewer/viewer_link.h"
 #include "viewer/viewer_navigation.h"
@@ -39,7 +41,6 @@ public:
 
     TForm1& form() { return form_; }
     ViewerState& viewerState() { return state_; }
-    ViewerChannelWorker& viewer() { return viewer_; }
     SourceFileList& sourceFiles() { return files_; }
     FolderPanel& folders() { return folders_; }
     ViewerLink& viewerLink() { return link_; }
@@ -47,6 +48,8 @@ public:
 
 private:
     class PanelSettings;
+    // Tests reach the viewer's worker through it, to wait for the requests given so far.
+    friend class MainWindowTestAccess;
 
     TForm1 form_;
     ViewerState state_;
@@ -55,7 +58,8 @@ private:
     SourceFileList files_;
     FolderPanel folders_;
     ConversionRun run_;
-    MarkedFileOperations markedFiles_;
+    MarkedFileTransfers markedFiles_;
+    MarkedFileDeletion markedDeletion_;
     ViewerLink link_;
     ViewerNavigation navigation_;
     BrowseMode browse_;

@@ -47,37 +47,37 @@ FolderPanel::FolderPanel(TForm1& form, SourceFileList& files, MessageBoxes& boxe
     : form_(form),
       files_(files),
       boxes_(boxes),
-      source_{form.DriveComboBox2, form.DirectoryListBox2, {}, {}, true},
-      destination_{form.DriveComboBox1, form.DirectoryListBox1, {}, {}, false},
+      source_{form.sourceDriveBox(), form.sourceFolderList(), {}, {}, true},
+      destination_{form.destinationDriveBox(), form.destinationFolderList(), {}, {}, false},
       roots_(ListVolumeRoots()) {
-    PrepareFolderList(*form.DirectoryListBox2);
-    PrepareFolderList(*form.DirectoryListBox1);
+    PrepareFolderList(*form.sourceFolderList());
+    PrepareFolderList(*form.destinationFolderList());
 
     const std::string start = ProcessFolder();
-    FillDriveList(*form.DriveComboBox2, VolumeOf(start, roots_));
-    FillDriveList(*form.DriveComboBox1, VolumeOf(start, roots_));
+    FillDriveList(*form.sourceDriveBox(), VolumeOf(start, roots_));
+    FillDriveList(*form.destinationDriveBox(), VolumeOf(start, roots_));
     for (Pair* pair : {&source_, &destination_}) {
         if (EnterFolder(*pair, start)) Recover(*pair, start);
     }
     SwitchNewFolderControls();
 
-    connect(form.DriveComboBox2, &QComboBox::currentIndexChanged, this,
+    connect(form.sourceDriveBox(), &QComboBox::currentIndexChanged, this,
             &FolderPanel::SourceDriveChosen);
-    connect(form.DriveComboBox1, &QComboBox::currentIndexChanged, this,
+    connect(form.destinationDriveBox(), &QComboBox::currentIndexChanged, this,
             &FolderPanel::DestinationDriveChosen);
-    connect(form.DirectoryListBox2, &QListWidget::itemActivated, this,
+    connect(form.sourceFolderList(), &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ActivateFolderItem(source_, item); });
-    connect(form.DirectoryListBox1, &QListWidget::itemActivated, this,
+    connect(form.destinationFolderList(), &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ActivateFolderItem(destination_, item); });
-    connect(form.CheckBox4, &QCheckBox::toggled, this, &FolderPanel::SwitchFileMask);
-    connect(form.CheckBox2, &QCheckBox::toggled, this, &FolderPanel::SwitchNewFolderControls);
-    connect(form.Button4, &QPushButton::clicked, this, &FolderPanel::MakeNewFolder);
-    connect(form.Button16, &QPushButton::clicked, this, &FolderPanel::SwapFolders);
-    connect(form.Button3, &QPushButton::clicked, this, &FolderPanel::SelectAllFiles);
-    connect(form.Button17, &QPushButton::clicked, this, &FolderPanel::SelectNoFiles);
-    form.Edit1->installEventFilter(this);
-    form.DriveComboBox2->installEventFilter(this);
-    form.DriveComboBox1->installEventFilter(this);
+    connect(form.viewerFilesBox(), &QCheckBox::toggled, this, &FolderPanel::SwitchFileMask);
+    connect(form.newFolderBox(), &QCheckBox::toggled, this, &FolderPanel::SwitchNewFolderControls);
+    connect(form.createFolderButton(), &QPushButton::clicked, this, &FolderPanel::MakeNewFolder);
+    connect(form.swapFoldersButton(), &QPushButton::clicked, this, &FolderPanel::SwapFolders);
+    connect(form.selectAllButton(), &QPushButton::clicked, this, &FolderPanel::SelectAllFiles);
+    connect(form.selectNoneButton(), &QPushButton::clicked, this, &FolderPanel::SelectNoFiles);
+    form.newFolderNameEdit()->installEventFilter(this);
+    form.sourceDriveBox()->installEventFilter(this);
+    form.destinationDriveBox()->installEventFilter(this);
 }
 
 std::string FolderPanel::SourceFolder() const {
@@ -129,21 +129,21 @@ void FolderPanel::SelectNoFiles() {
 }
 
 void FolderPanel::SwitchFileMask() {
-    files_.SetMask(form_.CheckBox4->isChecked() ? texts::kViewerMask : texts::kStandardMask);
+    files_.SetMask(form_.viewerFilesBox()->isChecked() ? texts::kViewerMask : texts::kStandardMask);
     RereadFileList();
 }
 
 void FolderPanel::SwitchNewFolderControls() {
-    const bool on = form_.CheckBox2->isChecked();
-    form_.Edit1->setEnabled(on);
-    form_.Button4->setEnabled(on);
+    const bool on = form_.newFolderBox()->isChecked();
+    form_.newFolderNameEdit()->setEnabled(on);
+    form_.createFolderButton()->setEnabled(on);
 }
 
 void FolderPanel::MakeNewFolder() {
     const bool sameFolders = destination_.folder == source_.folder;
     // The typed name is taken as it stands: an empty or taken name fails to be made.
-    const std::string path =
-        JoinFolderPath(destination_.folder, QFile::encodeName(form_.Edit1->text()).toStdString());
+    const std::string path = JoinFolderPath(
+        destination_.folder, QFile::encodeName(form_.newFolderNameEdit()->text()).toStdString());
     if (!MakeFolder(path)) {
         boxes_.Inform(&form_, Text(texts::kCannotMakeFolder));
         return;
@@ -152,7 +152,7 @@ void FolderPanel::MakeNewFolder() {
         InformFolderError(path, error);
         Recover(destination_, destination_.folder);
     }
-    form_.CheckBox2->setChecked(false);
+    form_.newFolderBox()->setChecked(false);
     if (sameFolders) {
         if (const std::error_code error = EnterFolder(source_, source_.folder)) {
             InformFolderError(source_.folder, error);
@@ -178,7 +178,7 @@ void FolderPanel::SwapFolders() {
 }
 
 bool FolderPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.Edit1 && event->type() == QEvent::KeyPress) {
+    if (watched == form_.newFolderNameEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             MakeNewFolder();
@@ -186,7 +186,7 @@ bool FolderPanel::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     // Volumes come and go (memory cards); a drive box lists them as they are when it opens.
-    if ((watched == form_.DriveComboBox2 || watched == form_.DriveComboBox1) &&
+    if ((watched == form_.sourceDriveBox() || watched == form_.destinationDriveBox()) &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
         RefreshDriveLists();
     }

@@ -60,7 +60,8 @@ public:
     void SelectNoFiles();
 
 protected:
-    // OnKeyDown of Edit1, and the drive lists brought up to date before a drive box opens.
+    // OnKeyDown of the new folder name field, and the drive lists brought up to date before a drive
+    // box opens.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

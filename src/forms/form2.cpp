@@ -36,101 +36,83 @@ TForm2::TForm2(ViewerActionSet& actions, QWidget* parent)
     CreateControls();
     setEnabled(false);  // enabled on the first entry into browse mode
     move(0, 0);
-    SlideSeconds = 3;
-    ComboBox2->setCurrentIndex(2);
+    ShowSlideInterval(3);
 }
 
 void TForm2::CreateControls() {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedHeight(33);
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel_->setFixedHeight(33);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel1);
+    layout->addWidget(panel_);
     layout->addStretch();
 
-    SpeedButton12 = PlaceFlatButton(Panel1, "SpeedButton12", 8, 4, "閉じる", "close");
-    connect(SpeedButton12, &QToolButton::clicked, this, &TForm2::CloseToolbar);
-    PlaceActionButtons(Panel1, {
-                                   {&SpeedButton1, "SpeedButton1", 40, 4, actions_.zoomOut},
-                                   {&SpeedButton2, "SpeedButton2", 64, 4, actions_.actualSize},
-                                   {&SpeedButton3, "SpeedButton3", 88, 4, actions_.zoomIn},
-                                   {&SpeedButton4, "SpeedButton4", 224, 4, actions_.rotateLeft},
-                                   {&SpeedButton5, "SpeedButton5", 248, 4, actions_.rotateRight},
-                                   {&SpeedButton8, "SpeedButton8", 280, 4, actions_.first},
-                                   {&SpeedButton6, "SpeedButton6", 312, 4, actions_.previous},
-                                   {&SpeedButton7, "SpeedButton7", 336, 4, actions_.next},
-                                   {&SpeedButton9, "SpeedButton9", 368, 4, actions_.last},
-                               });
+    closeButton_ = PlaceFlatButton(panel_, "SpeedButton12", 8, 4, "閉じる", "close");
+    connect(closeButton_, &QToolButton::clicked, this, &TForm2::CloseToolbar);
+    PlaceActionButtons(panel_,
+                       {
+                           {&zoomOutButton_, "SpeedButton1", 40, 4, actions_.zoomOut},
+                           {&actualSizeButton_, "SpeedButton2", 64, 4, actions_.actualSize},
+                           {&zoomInButton_, "SpeedButton3", 88, 4, actions_.zoomIn},
+                           {&rotateLeftButton_, "SpeedButton4", 224, 4, actions_.rotateLeft},
+                           {&rotateRightButton_, "SpeedButton5", 248, 4, actions_.rotateRight},
+                           {&firstButton_, "SpeedButton8", 280, 4, actions_.first},
+                           {&previousButton_, "SpeedButton6", 312, 4, actions_.previous},
+                           {&nextButton_, "SpeedButton7", 336, 4, actions_.next},
+                           {&lastButton_, "SpeedButton9", 368, 4, actions_.last},
+                       });
 
-    Label1 = PlaceWithText<QLabel>(Panel1, "Label1", "拡大率", 120, 10, 40, 13);
-    ComboBox1 = Place<QComboBox>(Panel1, "ComboBox1", 160, 6, 57, 20);
-    SetHint(ComboBox1, "拡大率");
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    zoomLabel_ = PlaceWithText<QLabel>(panel_, "Label1", "拡大率", 120, 10, 40, 13);
+    zoomBox_ = Place<QComboBox>(panel_, "ComboBox1", 160, 6, 57, 20);
+    SetHint(zoomBox_, "拡大率");
+    zoomBox_->setEditable(true);
+    zoomBox_->setInsertPolicy(QComboBox::NoInsert);
     // The style outlives the combo box: both belong to the window, the combo box's panel first.
-    ComboBox1->setStyle(new CompactComboStyle(12, this));
-    FillZoomItems(*ComboBox1);
+    zoomBox_->setStyle(new CompactComboStyle(12, this));
+    FillZoomItems(*zoomBox_);
     // A choice from the list (or a typed text confirmed with Enter that is an item) zooms; the
     // code's own changes of the index do not.
-    connect(ComboBox1, &QComboBox::activated, this, &TForm2::zoomChosen);
+    connect(zoomBox_, &QComboBox::activated, this, &TForm2::zoomChosen);
 
-    Label2 = PlaceWithText<QLabel>(Panel1, "Label2", "1/1", 400, 10, 41, 13);
-    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    GrowWithText(*Label2);
+    positionLabel_ = PlaceWithText<QLabel>(panel_, "Label2", "1/1", 400, 10, 41, 13);
+    positionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    GrowWithText(*positionLabel_);
 
-    CheckBox1 = PlaceWithText<QCheckBox>(Panel1, "CheckBox1", "ｽﾗｲﾄﾞｼｮｳ", 446, 8, 73, 17);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::StartOrStopSlideShow);
+    slideShowBox_ = PlaceWithText<QCheckBox>(panel_, "CheckBox1", "ｽﾗｲﾄﾞｼｮｳ", 446, 8, 73, 17);
+    connect(slideShowBox_, &QCheckBox::toggled, this, &TForm2::slideShowSwitched);
 
-    ComboBox2 = Place<QComboBox>(Panel1, "ComboBox2", 520, 6, 81, 20);
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    slideIntervalBox_ = Place<QComboBox>(panel_, "ComboBox2", 520, 6, 81, 20);
+    slideIntervalBox_->setEditable(true);
+    slideIntervalBox_->setInsertPolicy(QComboBox::NoInsert);
     for (const char* interval : kSlideIntervals)
-        ComboBox2->addItem(QString::fromUtf8(interval));
-    ComboBox2->setEditText(QString::fromUtf8("3秒間隔"));  // the design text, until an item is set
-    connect(ComboBox2, &QComboBox::activated, this, &TForm2::ReadSlideInterval);
-    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, &TForm2::ReadSlideInterval);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    // Each tick of the show is a step to the next picture.
-    connect(Timer1, &QTimer::timeout, actions_.next, &QAction::trigger);
+        slideIntervalBox_->addItem(QString::fromUtf8(interval));
+    // The design text, until an item is set.
+    slideIntervalBox_->setEditText(QString::fromUtf8("3秒間隔"));
+    connect(slideIntervalBox_, &QComboBox::activated, this, &TForm2::ReadSlideInterval);
+    connect(slideIntervalBox_->lineEdit(), &QLineEdit::textEdited, this,
+            &TForm2::ReadSlideInterval);
 }
 
 void TForm2::ReadSlideInterval() {
     // A typed text counts as the item it spells, and as no item (0 seconds) otherwise.
-    SlideSeconds = ComboBox2->findText(ComboBox2->currentText(), Qt::MatchExactly) + 1;
+    emit slideIntervalChosen(
+        slideIntervalBox_->findText(slideIntervalBox_->currentText(), Qt::MatchExactly) + 1);
 }
 
-void TForm2::StartOrStopSlideShow() {
-    if (!CheckBox1->isChecked()) {
-        Timer1->stop();
-        return;
-    }
-    // The interval is read here only: a new choice applies from the next time the box is ticked.
-    const int interval = SlideSeconds * SlideMillisecondsPerSecond;
-    if (interval > 0) {
-        Timer1->start(interval);
-    } else {
-        Timer1->stop();  // no interval, no advance
-    }
-    actions_.next->trigger();
-}
-
-void TForm2::EndBrowsing() {
-    emit closing();
-    Timer1->stop();  // CheckBox1 stays as it is
+void TForm2::ShowSlideInterval(int seconds) {
+    slideIntervalBox_->setCurrentIndex(seconds - 1);
 }
 
 void TForm2::CloseToolbar() {
-    EndBrowsing();
+    emit closing();
     hide();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-    if (isVisible()) EndBrowsing();
+    if (isVisible()) emit closing();
     QWidget::closeEvent(event);
 }
 

@@ -8,14 +8,14 @@ namespace kadoro {
 
 void SetOperationControlsEnabled(TForm1& form, bool enabled) {
     for (QWidget* widget :
-         {static_cast<QWidget*>(form.GroupBox1), static_cast<QWidget*>(form.GroupBox2),
-          static_cast<QWidget*>(form.GroupBox3), static_cast<QWidget*>(form.Button1),
-          static_cast<QWidget*>(form.Button2), static_cast<QWidget*>(form.CheckBox1),
-          static_cast<QWidget*>(form.ComboBox1)}) {
+         {static_cast<QWidget*>(form.destinationGroup()), static_cast<QWidget*>(form.sourceGroup()),
+          static_cast<QWidget*>(form.viewerGroup()), static_cast<QWidget*>(form.exitButton()),
+          static_cast<QWidget*>(form.startButton()), static_cast<QWidget*>(form.deleteSourceBox()),
+          static_cast<QWidget*>(form.schemeBox())}) {
         widget->setEnabled(enabled);
     }
     // Without Exif support the switch stays off for good.
-    form.CheckBoxToJpeg->setEnabled(enabled && ExifSupported());
+    form.toJpegBox()->setEnabled(enabled && ExifSupported());
 }
 
 }  // namespace kadoro

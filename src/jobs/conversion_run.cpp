@@ -34,7 +34,7 @@ private:
 ConversionRun::ConversionRun(TForm1& form, JobRunner& jobs, MessageBoxes& boxes,
                              SourceFileList& files, FolderPanel& folders)
     : form_(form), jobs_(jobs), boxes_(boxes), files_(files), folders_(folders) {
-    connect(form_.Button2, &QPushButton::clicked, this, &ConversionRun::Start);
+    connect(form_.startButton(), &QPushButton::clicked, this, &ConversionRun::Start);
 }
 
 RunRequest ConversionRun::MakeRequest() const {
@@ -42,10 +42,10 @@ RunRequest ConversionRun::MakeRequest() const {
     request.sourceFolder = files_.folder();
     request.destinationFolder = folders_.DestinationFolder();
     request.files = files_.Entries();
-    request.options.schemeIndex = form_.ComboBox1->currentIndex();
-    request.options.deleteSource = form_.CheckBox1->isChecked();
-    request.options.skipIdentical = form_.CheckBoxSkipIdentical->isChecked();
-    request.options.toJpeg = form_.CheckBoxToJpeg->isChecked();
+    request.options.schemeIndex = form_.schemeBox()->currentIndex();
+    request.options.deleteSource = form_.deleteSourceBox()->isChecked();
+    request.options.skipIdentical = form_.skipIdenticalBox()->isChecked();
+    request.options.toJpeg = form_.toJpegBox()->isChecked();
     return request;
 }
 

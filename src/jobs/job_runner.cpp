@@ -13,36 +13,23 @@
 
 namespace kadoro {
 
-class JobRunner::ProgressRelay : public JobProgress {
-public:
-    explicit ProgressRelay(JobRunner& runner) : runner_(runner) {}
-
-    void FileStarted(std::size_t number, std::size_t count) override {
-        count_ = count;
-        number_ = number;
-        if (posted_.exchange(true)) return;
-        QMetaObject::invokeMethod(
-            &runner_,
-            [this] {
-                QTimer::singleShot(100, &runner_, [this] {
-                    posted_ = false;
-                    runner_.ShowProgress(number_, count_);
-                });
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    JobRunner& runner_;
-    std::atomic<std::size_t> number_{0};
-    std::atomic<std::size_t> count_{0};
-    std::atomic<bool> posted_{false};
-};
+void JobProgress::FileStarted(std::size_t number, std::size_t count) {
+    count_ = count;
+    number_ = number;
+    if (posted_.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        &runner_,
+        [this] {
+            QTimer::singleShot(100, &runner_, [this] {
+                posted_ = false;
+                runner_.ShowProgress(number_, count_);
+            });
+        },
+        Qt::QueuedConnection);
+}
 
 JobRunner::JobRunner(TForm1& form)
-    : form_(form),
-      log_(std::make_unique<QueuedLogSink>(*form.ListBox1)),
-      progress_(std::make_unique<ProgressRelay>(*this)) {}
+    : form_(form), log_(std::make_unique<QueuedLogSink>(*form.logList())), progress_(*this) {}
 
 JobRunner::~JobRunner() {
     if (worker_.joinable()) {
@@ -70,7 +57,7 @@ void JobRunner::Start(std::size_t fileCount, Work work, std::function<void()> fi
     connect(dialog_, &QProgressDialog::canceled, this, &JobRunner::RequestStop);
 
     worker_ = std::thread([this, work = std::move(work), stop = stop_.get_token()] {
-        work(*log_, *progress_, stop);
+        work(*log_, progress_, stop);
         QMetaObject::invokeMethod(this, &JobRunner::Finish, Qt::QueuedConnection);
     });
 }

@@ -17,6 +17,7 @@ class QProgressDialog;
 
 namespace kadoro {
 
+class JobRunner;
 class LogSink;
 class QueuedLogSink;
 class TForm1;
@@ -26,9 +27,16 @@ class TForm1;
 // files do not flood it with updates.
 class JobProgress {
 public:
-    virtual ~JobProgress() = default;
+    explicit JobProgress(JobRunner& runner) : runner_(runner) {}
+
     // number counts from 1.
-    virtual void FileStarted(std::size_t number, std::size_t count) = 0;
+    void FileStarted(std::size_t number, std::size_t count);
+
+private:
+    JobRunner& runner_;
+    std::atomic<std::size_t> number_{0};
+    std::atomic<std::size_t> count_{0};
+    std::atomic<bool> posted_{false};
 };
 
 class JobRunner : public QObject {
@@ -58,7 +66,7 @@ public:
     void EndLogWith(const std::string& line);
 
 private:
-    class ProgressRelay;
+    friend class JobProgress;
 
     void ShowProgress(std::size_t number, std::size_t count);
     // Removes the dialog and runs the finishing step.
@@ -66,7 +74,7 @@ private:
 
     TForm1& form_;
     std::unique_ptr<QueuedLogSink> log_;
-    std::unique_ptr<ProgressRelay> progress_;
+    JobProgress progress_;
     QPointer<QProgressDialog> dialog_;
     std::function<void()> finished_;
     std::stop_source stop_;

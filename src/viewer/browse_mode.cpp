@@ -12,11 +12,6 @@
 #include "viewer/viewer_window_moves.h"
 
 namespace kadoro {
-namespace {
-
-constexpr int kThreeSecondsItem = 2;
-
-}  // namespace
 
 BrowseMode::BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
                        ViewerNavigation& navigation)
@@ -24,7 +19,8 @@ BrowseMode::BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& vi
       state_(state),
       viewer_(viewer),
       toolbar_(std::make_unique<TForm2>(form.actions())) {
-    ShowViewerStateIn(state, *toolbar_->Label2, *toolbar_->ComboBox1);
+    ShowViewerStateIn(state, *toolbar_->positionLabel(), *toolbar_->zoomBox());
+    ConnectSlideShow(*toolbar_, slideShow_, form.actions());
     connect(form.actions().browseMode, &QAction::triggered, this, &BrowseMode::Enter);
     connect(toolbar_.get(), &TForm2::zoomChosen, &navigation, &ViewerNavigation::ZoomToItem);
     connect(toolbar_.get(), &TForm2::closing, this, &BrowseMode::Leave);
@@ -47,10 +43,11 @@ void BrowseMode::Enter() {
 
     form_.hide();
     PlaceViewerBelowToolbar();
-    form_.Timer1->stop();
+    form_.viewerWatchTimer()->stop();
 
-    toolbar.SlideSeconds = 3;
-    toolbar.ComboBox2->setCurrentIndex(kThreeSecondsItem);
+    // Every entry offers the show at its usual pace.
+    slideShow_.SetIntervalSeconds(SlideShow::kDefaultIntervalSeconds);
+    toolbar.ShowSlideInterval(SlideShow::kDefaultIntervalSeconds);
 }
 
 void BrowseMode::PlaceViewerBelowToolbar() {
@@ -71,7 +68,7 @@ bool BrowseMode::eventFilter(QObject* watched, QEvent* event) {
 
 void BrowseMode::Leave() {
     MoveViewerWindowTo(viewer_, 0, viewerHeight_);
-    form_.Timer1->start();
+    form_.viewerWatchTimer()->start();
     form_.show();
     state_.SetBrowsing(false);
 }

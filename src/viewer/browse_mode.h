@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "viewer/slide_show.h"
 #include "viewer/viewer_window_moves.h"
 
 namespace kadoro {
@@ -20,13 +21,14 @@ class BrowseMode : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the toolbar, hidden and disabled, and connects the browse-mode action. A link that
-    // ends while browsing (the viewer has gone) closes the toolbar.
+    // Creates the toolbar, hidden and disabled, with its slide show, and connects the browse-mode
+    // action. A link that ends while browsing (the viewer has gone) closes the toolbar.
     BrowseMode(TForm1& form, ViewerState& state, ViewerChannelWorker& viewer,
                ViewerNavigation& navigation);
     ~BrowseMode() override;
 
     TForm2& toolbar() { return *toolbar_; }
+    SlideShow& slideShow() { return slideShow_; }
 
     void Enter();
     // The toolbar is closing: the viewer's window goes back to the top of the screen at the size
@@ -45,6 +47,7 @@ private:
     ViewerState& state_;
     ViewerChannelWorker& viewer_;
     std::unique_ptr<TForm2> toolbar_;
+    SlideShow slideShow_;
     int viewerTop_ = -1;
     // The viewer window's height on entry; each move below the toolbar keeps it, even where the
     // screen's bottom cut the window short meanwhile.

@@ -39,7 +39,7 @@ ViewerLink::ViewerLink(TForm1& form, ViewerState& state, ViewerChannelWorker& vi
     : form_(form), state_(state), viewer_(viewer), boxes_(boxes), pause_(pause) {
     connect(form.actions().link, &QAction::triggered, this, &ViewerLink::Link);
     connect(form.actions().unlink, &QAction::triggered, this, &ViewerLink::Unlink);
-    connect(form.Timer1, &QTimer::timeout, this, &ViewerLink::WatchViewerWindow);
+    connect(form.viewerWatchTimer(), &QTimer::timeout, this, &ViewerLink::WatchViewerWindow);
     connect(&state, &ViewerState::linkedChanged, this, &ViewerLink::SetViewerControlsEnabled);
     linkCheck_.setInterval(kLinkCheckInterval);
     connect(&linkCheck_, &QTimer::timeout, this, &ViewerLink::CheckViewerStillThere);
@@ -95,7 +95,7 @@ void ViewerLink::FinishLink(const Attempt& attempt) {
     state_.ClearShown();
     PlaceMainWindowAtLowerRight();
     state_.SetZoomPercent(100);
-    form_.Timer1->start();
+    form_.viewerWatchTimer()->start();
     emit linkAttemptEnded(attempt.linked);
 }
 
@@ -113,7 +113,7 @@ void ViewerLink::Unlink() {
     viewer_.Post(CloseViewer);
 
     // Unchecking brings back the default file mask through the box's own handler.
-    if (form_.CheckBox4->isChecked()) form_.CheckBox4->setChecked(false);
+    if (form_.viewerFilesBox()->isChecked()) form_.viewerFilesBox()->setChecked(false);
     state_.SetLinked(false);
 }
 
@@ -127,8 +127,8 @@ void ViewerLink::ShutDownViewer(bool enableLink) {
 void ViewerLink::SetViewerControlsEnabled(bool enabled) {
     form_.actions().SetLinkedActionsEnabled(enabled);
     for (QWidget* control :
-         {static_cast<QWidget*>(form_.CheckBox4), static_cast<QWidget*>(form_.Label1),
-          static_cast<QWidget*>(form_.Label2), static_cast<QWidget*>(form_.ComboBox2)}) {
+         {static_cast<QWidget*>(form_.viewerFilesBox()), static_cast<QWidget*>(form_.zoomLabel()),
+          static_cast<QWidget*>(form_.positionLabel()), static_cast<QWidget*>(form_.zoomBox())}) {
         control->setEnabled(enabled);
     }
 }

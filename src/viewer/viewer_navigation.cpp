@@ -40,13 +40,13 @@ ViewerNavigation::ViewerNavigation(TForm1& form, ViewerState& state, ViewerChann
     connect(actions.rotateRight, &QAction::triggered, this, &ViewerNavigation::RotateRight);
     connect(actions.mark, &QAction::triggered, this, &ViewerNavigation::MarkShownEntry);
     // Only a choice of the user's; the link's reset of the box sends nothing.
-    connect(form.ComboBox2, &QComboBox::activated, this, &ViewerNavigation::ZoomToItem);
+    connect(form.zoomBox(), &QComboBox::activated, this, &ViewerNavigation::ZoomToItem);
     connect(&files, &SourceFileList::openRequested, this, &ViewerNavigation::OpenCurrentEntry);
 }
 
 bool ViewerNavigation::ShowEntry(int row, Unreadable unreadable) {
     const std::string path = files_.PathAt(row);
-    const FileInfoResult report = ReportFile(*form_.ListBox1, path);
+    const FileInfoResult report = ReportFile(*form_.logList(), path);
     if (unreadable == Unreadable::Skip && report >= FileInfoResult::CannotOpen) return false;
     Send(viewer_, FileOpenMacro(path));
     return true;
@@ -57,7 +57,7 @@ void ViewerNavigation::OpenCurrentEntry() {
     if (row < 0 || !files_.AnyMarked()) return;
 
     if (!state_.linked()) {
-        ReportFile(*form_.ListBox1, files_.PathAt(row));
+        ReportFile(*form_.logList(), files_.PathAt(row));
     } else {
         if (!state_.placed()) {
             state_.SetPlaced(true);
@@ -65,7 +65,7 @@ void ViewerNavigation::OpenCurrentEntry() {
         }
         if (ShowEntry(row, Unreadable::Skip)) state_.Show(row);
     }
-    ScrollLogToEnd(*form_.ListBox1);
+    ScrollLogToEnd(*form_.logList());
 }
 
 void ViewerNavigation::StepNext() {

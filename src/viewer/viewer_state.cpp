@@ -60,9 +60,7 @@ void ViewerState::SetPlaced(bool placed) {
 }
 
 void ViewerState::SetBrowsing(bool browsing) {
-    if (browsing == browsing_) return;
     browsing_ = browsing;
-    emit browsingChanged(browsing);
 }
 
 }  // namespace kadoro

@@ -56,7 +56,6 @@ signals:
     void shownChanged();
     void zoomChanged(int percent);
     void linkedChanged(bool linked);
-    void browsingChanged(bool browsing);
 
 private:
     Position position_ = Position::Unset;

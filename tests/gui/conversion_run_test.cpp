@@ -12,40 +12,28 @@
 #include <chrono>
 #include <thread>
 
-#include "common/system_texts.h"
-#include "folders/folder_panel.h"
 #include "folders/source_file_list.h"
-#include "forms/form1.h"
-#include "gui/gui_test.h"
-#include "gui/message_box_doubles.h"
-#include "jobs/job_runner.h"
+#include "gui/two_folder_window_test.h"
 #include "platform/fault_injection.h"
 #include "readers/j6i_export_format.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
 #include "support/picture_fixture.h"
-#include "support/temp_folder.h"
 
 namespace kadoro {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class ConversionRunTest : public testing::Test {
+class ConversionRunTest : public TwoFolderWindowTest {
 protected:
-    ConversionRunTest()
-        : source_(folder_.MakeFolder("card")),
-          destination_(folder_.MakeFolder("out")),
-          run_(form_, jobs_, boxes_, files_, folders_) {
-        form_.ComboBox1->setCurrentIndex(8);  // YYMMDD-###
-        EXPECT_TRUE(folders_.SetSourceFolder(source_));
-        EXPECT_TRUE(folders_.SetDestinationFolder(destination_));
-        QObject::connect(&files_, &SourceFileList::filled, [this] { ++rereads_; });
+    void SetUp() override {
+        OpenWindow();
+        Form().schemeBox()->setCurrentIndex(8);  // YYMMDD-###
+        QObject::connect(&window_->sourceFiles(), &SourceFileList::filled, [this] { ++rereads_; });
     }
 
     // Lists the source folder again, as after the files were put there.
     void ListSourceFolder() {
-        folders_.RereadFileList();
+        window_->folders().RereadFileList();
         rereads_ = 0;
     }
 
@@ -53,58 +41,41 @@ protected:
         for (int i = 1; i <= count; ++i) {
             const std::string name =
                 "P" + std::string(7 - std::to_string(i).size(), '0') + std::to_string(i) + ".J6I";
-            test::WriteJ6iFile(source_ + "/" + name);
+            test::WriteJ6iFile(Source(name));
         }
         ListSourceFolder();
-    }
-
-    Lines LogLines() const {
-        Lines lines;
-        for (int row = 0; row < form_.ListBox1->count(); ++row) {
-            lines.push_back(form_.ListBox1->item(row)->text().toStdString());
-        }
-        return lines;
     }
 
     bool RunEnds() {
         return ProcessEventsUntil([this] { return !boxes_.texts.empty(); });
     }
 
-    test::TempFolder folder_;
-    std::string source_;
-    std::string destination_;
-    TForm1 form_;
-    RecordingMessageBoxes boxes_;
-    SourceFileList files_{*form_.FileListBox1, texts::kStartMask};
-    FolderPanel folders_{form_, files_, boxes_};
     int rereads_ = 0;  // fills of the file list since ListSourceFolder
-    JobRunner jobs_{form_};
-    ConversionRun run_;
 };
 
 TEST_F(ConversionRunTest, SelectedFilesConvertWithTheLogInOrderAndTheClosingBox) {
     AddFiles(3);
-    form_.ListBox1->addItem(QStringLiteral("a line from an earlier report"));
-    form_.FileListBox1->item(0)->setSelected(true);
-    form_.FileListBox1->item(2)->setSelected(true);
+    Form().logList()->addItem(QStringLiteral("a line from an earlier report"));
+    Form().sourceFileList()->item(0)->setSelected(true);
+    Form().sourceFileList()->item(2)->setSelected(true);
 
-    form_.Button2->click();
-    EXPECT_FALSE(form_.Button2->isEnabled()) << "no second run while one goes";
+    Form().startButton()->click();
+    EXPECT_FALSE(Form().startButton()->isEnabled()) << "no second run while one goes";
     ASSERT_TRUE(RunEnds());
 
     EXPECT_EQ(LogLines(), (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-001.j6i]",
                                  "P0000003.J6I", "旧名[P0000003.J6I]", "新名[971123-003.j6i]"}));
     EXPECT_EQ(boxes_.texts, Lines{"変換終了しました."});
-    EXPECT_EQ(test::FolderEntries(destination_), (Lines{"971123-001.j6i", "971123-003.j6i"}));
+    EXPECT_EQ(test::FolderEntries(photos_), (Lines{"971123-001.j6i", "971123-003.j6i"}));
     EXPECT_EQ(rereads_, 0) << "sources kept, other folder: the list stays";
-    EXPECT_TRUE(form_.Button2->isEnabled());
+    EXPECT_TRUE(Form().startButton()->isEnabled());
 }
 
 TEST_F(ConversionRunTest, NothingSelectedConvertsNothingAndStillCloses) {
     AddFiles(2);
 
-    form_.CheckBox1->setChecked(true);
-    form_.Button2->click();
+    Form().deleteSourceBox()->setChecked(true);
+    Form().startButton()->click();
     ASSERT_TRUE(RunEnds());
     EXPECT_TRUE(LogLines().empty());
     EXPECT_EQ(boxes_.texts, Lines{"変換終了しました."});
@@ -112,44 +83,44 @@ TEST_F(ConversionRunTest, NothingSelectedConvertsNothingAndStillCloses) {
 }
 
 TEST_F(ConversionRunTest, TheJpegBoxExportsTheJ6iImagesAsJpegFiles) {
-    test::WriteFileBytes(source_ + "/P0000001.J6I", test::J6iWithJpeg(32, 24));
+    test::WriteFileBytes(cards_ + "/P0000001.J6I", test::J6iWithJpeg(32, 24));
     ListSourceFolder();
-    form_.FileListBox1->selectAll();
-    form_.CheckBoxToJpeg->setChecked(true);
+    Form().sourceFileList()->selectAll();
+    Form().toJpegBox()->setChecked(true);
 
-    form_.Button2->click();
+    Form().startButton()->click();
     ASSERT_TRUE(RunEnds());
     EXPECT_EQ(LogLines(), (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-001.jpg]"}));
-    ASSERT_EQ(test::FolderEntries(destination_), (Lines{"971123-001.jpg"}));
-    const auto kept = RebuildJ6iOriginal(test::ReadFileBytes(destination_ + "/971123-001.jpg"));
+    ASSERT_EQ(test::FolderEntries(photos_), (Lines{"971123-001.jpg"}));
+    const auto kept = RebuildJ6iOriginal(test::ReadFileBytes(photos_ + "/971123-001.jpg"));
     ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->bytes, test::ReadFileBytes(source_ + "/P0000001.J6I"));
+    EXPECT_EQ(kept->bytes, test::ReadFileBytes(cards_ + "/P0000001.J6I"));
 }
 
 TEST_F(ConversionRunTest, TheSkipBoxTakesACopyAlreadyInTheDestinationAsDone) {
     AddFiles(2);
-    form_.FileListBox1->selectAll();
-    form_.CheckBox1->setChecked(true);
+    Form().sourceFileList()->selectAll();
+    Form().deleteSourceBox()->setChecked(true);
     // The first file was copied by a move that stopped before it deleted the source.
-    test::WriteFileBytes(destination_ + "/971123-001.j6i",
-                         test::ReadFileBytes(source_ + "/P0000001.J6I"));
-    form_.CheckBoxSkipIdentical->setChecked(true);
+    test::WriteFileBytes(photos_ + "/971123-001.j6i",
+                         test::ReadFileBytes(cards_ + "/P0000001.J6I"));
+    Form().skipIdenticalBox()->setChecked(true);
 
-    form_.Button2->click();
+    Form().startButton()->click();
     ASSERT_TRUE(RunEnds());
     EXPECT_EQ(LogLines(),
               (Lines{"P0000001.J6I", "旧名[P0000001.J6I]", "新名[971123-001.j6i]",
-                     "削除[" + source_ + "/P0000001.J6I]", "P0000002.J6I", "旧名[P0000002.J6I]",
-                     "新名[971123-002.j6i]", "削除[" + source_ + "/P0000002.J6I]"}));
-    EXPECT_EQ(test::FolderEntries(destination_), (Lines{"971123-001.j6i", "971123-002.j6i"}))
+                     "削除[" + cards_ + "/P0000001.J6I]", "P0000002.J6I", "旧名[P0000002.J6I]",
+                     "新名[971123-002.j6i]", "削除[" + cards_ + "/P0000002.J6I]"}));
+    EXPECT_EQ(test::FolderEntries(photos_), (Lines{"971123-001.j6i", "971123-002.j6i"}))
         << "no -001 duplicate of the first file";
-    EXPECT_TRUE(test::FolderEntries(source_).empty());
+    EXPECT_TRUE(test::FolderEntries(cards_).empty());
 }
 
 TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
     AddFiles(6);
-    form_.CheckBox1->setChecked(true);
-    form_.FileListBox1->selectAll();
+    Form().deleteSourceBox()->setChecked(true);
+    Form().sourceFileList()->selectAll();
     // The third file's copy waits until the dialog has been cancelled: the run is then slow
     // enough for the dialog to show, and the stop comes while that file is at hand.
     std::atomic<bool> cancelled{false};
@@ -162,22 +133,22 @@ TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
                                            },
                                        .flushError = {}});
 
-    form_.Button2->click();
+    Form().startButton()->click();
     QProgressDialog* dialog = nullptr;
     ASSERT_TRUE(ProcessEventsUntil([&] {
-        dialog = form_.findChild<QProgressDialog*>(QStringLiteral("JobProgress"));
+        dialog = Form().findChild<QProgressDialog*>(QStringLiteral("JobProgress"));
         return dialog != nullptr && dialog->isVisible();
     }));
     // Nothing of the window but its log takes the user's input meanwhile.
-    EXPECT_FALSE(form_.GroupBox2->isEnabled());
-    EXPECT_FALSE(form_.Button2->isEnabled());
-    EXPECT_FALSE(form_.CheckBoxToJpeg->isEnabled());
-    EXPECT_TRUE(form_.ListBox1->isEnabled());
+    EXPECT_FALSE(Form().sourceGroup()->isEnabled());
+    EXPECT_FALSE(Form().startButton()->isEnabled());
+    EXPECT_FALSE(Form().toJpegBox()->isEnabled());
+    EXPECT_TRUE(Form().logList()->isEnabled());
     // The files before the one at hand are committed while the run still goes. (Their log lines
     // follow once the run's thread is free again: a copy's new-name line waits for the name the
     // copy gets in the end.)
     EXPECT_TRUE(ProcessEventsUntil([this] {
-        return test::FolderEntries(destination_) == Lines{"971123-001.j6i", "971123-002.j6i"};
+        return test::FolderEntries(photos_) == Lines{"971123-001.j6i", "971123-002.j6i"};
     }));
     auto* cancel = dialog->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
@@ -190,16 +161,15 @@ TEST_F(ConversionRunTest, CancelInTheProgressDialogStopsAfterTheFileAtHand) {
     const std::string stopped = "変換を中止しました. 6 件中 3 件を処理しました.";
     EXPECT_EQ(boxes_.texts, Lines{stopped});
     // Every file is whole: converted and its source gone, or untouched.
-    EXPECT_EQ(test::FolderEntries(destination_),
+    EXPECT_EQ(test::FolderEntries(photos_),
               (Lines{"971123-001.j6i", "971123-002.j6i", "971123-003.j6i"}));
-    EXPECT_EQ(test::FolderEntries(source_),
-              (Lines{"P0000004.J6I", "P0000005.J6I", "P0000006.J6I"}));
-    for (const std::string& name : test::FolderEntries(destination_)) {
-        EXPECT_EQ(test::ReadFileBytes(destination_ + "/" + name), test::MakeJ6iBytes());
+    EXPECT_EQ(test::FolderEntries(cards_), (Lines{"P0000004.J6I", "P0000005.J6I", "P0000006.J6I"}));
+    for (const std::string& name : test::FolderEntries(photos_)) {
+        EXPECT_EQ(test::ReadFileBytes(photos_ + "/" + name), test::MakeJ6iBytes());
     }
     const Lines log = LogLines();
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "削除[" + source_ + "/P0000003.J6I]");
+    EXPECT_EQ(log[log.size() - 2], "削除[" + cards_ + "/P0000003.J6I]");
     EXPECT_EQ(log.back(), stopped);
     EXPECT_EQ(rereads_, 1);
 }

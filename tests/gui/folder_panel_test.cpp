@@ -84,7 +84,7 @@ protected:
         panel.reset();  // the panel and the list watch the form's controls: they go first
         files.reset();
         form = std::make_unique<TForm1>();
-        files = std::make_unique<SourceFileList>(*form->FileListBox1, texts::kStartMask);
+        files = std::make_unique<SourceFileList>(*form->sourceFileList(), texts::kStartMask);
         panel = std::make_unique<FolderPanel>(*form, *files, boxes);
         FollowFileList(state, *files);
     }
@@ -110,9 +110,9 @@ protected:
     }
 
     void CreateFolder(const std::string& name) {
-        form->CheckBox2->setChecked(true);
-        form->Edit1->setText(QString::fromStdString(name));
-        form->Button4->click();
+        form->newFolderBox()->setChecked(true);
+        form->newFolderNameEdit()->setText(QString::fromStdString(name));
+        form->createFolderButton()->click();
     }
 
     TempFolder temp;
@@ -131,13 +131,13 @@ TEST_F(FolderPanelTest, StartsWithBothPairsOnTheProcessFolder) {
     std::filesystem::current_path(previous);
     EXPECT_EQ(panel->SourceFolder(), temp.path());
     EXPECT_EQ(panel->DestinationFolder(), temp.path());
-    EXPECT_EQ(form->DriveComboBox2->currentText().toStdString(), panel->SourceDrive());
-    const QListWidget& folders = *form->DirectoryListBox2;
+    EXPECT_EQ(form->sourceDriveBox()->currentText().toStdString(), panel->SourceDrive());
+    const QListWidget& folders = *form->sourceFolderList();
     EXPECT_EQ(folders.item(0)->text().toStdString(), panel->SourceDrive());
     EXPECT_EQ(folders.currentItem()->text().toStdString(),
               std::filesystem::path(temp.path()).filename().string());
-    EXPECT_FALSE(form->Edit1->isEnabled());
-    EXPECT_FALSE(form->Button4->isEnabled());
+    EXPECT_FALSE(form->newFolderNameEdit()->isEnabled());
+    EXPECT_FALSE(form->createFolderButton()->isEnabled());
     EXPECT_TRUE(boxes.texts.empty());
 }
 
@@ -149,7 +149,7 @@ TEST_F(FolderPanelTest, FolderListShowsThePathDownToTheFolderThenItsVisibleSubFo
     std::filesystem::create_directory_symlink(temp.path(), folder + "/link");
     OpenOn(folder, folder);
 
-    for (const QListWidget* list : {form->DirectoryListBox2, form->DirectoryListBox1}) {
+    for (const QListWidget* list : {form->sourceFolderList(), form->destinationFolderList()}) {
         EXPECT_EQ(SubFolderTexts(*list), (Names{"A", "b", "c d", "link"}));
         const Names chain = Texts(*list);
         ASSERT_GE(list->currentRow(), 2);
@@ -184,7 +184,7 @@ TEST_P(EnterFolderTest, MovesBothPairsAndTheFileList) {
     const std::string item = std::string(c.item) == "@"
                                  ? std::filesystem::path(temp.path()).filename().string()
                                  : c.item;
-    for (QListWidget* list : {form->DirectoryListBox2, form->DirectoryListBox1}) {
+    for (QListWidget* list : {form->sourceFolderList(), form->destinationFolderList()}) {
         if (c.doubleClick) {
             const auto found = list->findItems(QString::fromStdString(item), Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1);
@@ -202,7 +202,7 @@ TEST_P(EnterFolderTest, MovesBothPairsAndTheFileList) {
     EXPECT_EQ(panel->SourceFolder(), expected);
     EXPECT_EQ(panel->DestinationFolder(), expected);
     EXPECT_EQ(state.position(), ViewerState::Position::Restart);
-    EXPECT_EQ(form->FileListBox1->count(), 1);
+    EXPECT_EQ(form->sourceFileList()->count(), 1);
     EXPECT_TRUE(boxes.texts.empty());
 }
 
@@ -218,10 +218,10 @@ TEST_F(FolderPanelTest, FileListShowsMatchingVisibleFilesSortedIgnoringCase) {
     OpenOn(temp.path(), temp.path());
 
     Names names;
-    for (int row = 0; row < form->FileListBox1->count(); ++row)
+    for (int row = 0; row < form->sourceFileList()->count(); ++row)
         names.push_back(files->NameAt(row));
     EXPECT_EQ(names, (Names{"A.J6I", "b.jpg", "C.JPG", "c.rel", "\xff.jpg"}));
-    EXPECT_EQ(form->FileListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(form->sourceFileList()->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST_F(FolderPanelTest, MaskSwitchListsTheViewerKindsAndBack) {
@@ -229,19 +229,19 @@ TEST_F(FolderPanelTest, MaskSwitchListsTheViewerKindsAndBack) {
                             "i.Q0", "j.Q4", "k.CAM", "l.txt", "m.PNG"});
     OpenOn(temp.path(), temp.path());
     const Names standard{"a.REL", "b.JPG", "c.J6I"};
-    EXPECT_EQ(Texts(*form->FileListBox1), standard);
+    EXPECT_EQ(Texts(*form->sourceFileList()), standard);
 
-    form->FileListBox1->selectAll();
+    form->sourceFileList()->selectAll();
     state.MoveTo(2);
-    form->CheckBox4->setChecked(true);
-    EXPECT_EQ(Texts(*form->FileListBox1), (Names{"b.JPG", "c.J6I", "d.BMP", "e.gif", "f.TIF",
-                                                 "g.MAG", "h.PIC", "i.Q0", "j.Q4", "k.CAM"}));
-    EXPECT_TRUE(form->FileListBox1->selectedItems().isEmpty());
+    form->viewerFilesBox()->setChecked(true);
+    EXPECT_EQ(Texts(*form->sourceFileList()), (Names{"b.JPG", "c.J6I", "d.BMP", "e.gif", "f.TIF",
+                                                     "g.MAG", "h.PIC", "i.Q0", "j.Q4", "k.CAM"}));
+    EXPECT_TRUE(form->sourceFileList()->selectedItems().isEmpty());
     EXPECT_EQ(state.position(), ViewerState::Position::Restart);
 
     state.MoveTo(2);
-    form->CheckBox4->setChecked(false);
-    EXPECT_EQ(Texts(*form->FileListBox1), standard);
+    form->viewerFilesBox()->setChecked(false);
+    EXPECT_EQ(Texts(*form->sourceFileList()), standard);
     EXPECT_EQ(state.position(), ViewerState::Position::Restart);
     EXPECT_TRUE(boxes.texts.empty());
 }
@@ -250,13 +250,13 @@ TEST_F(FolderPanelTest,
        TheViewerPositionIsResetByMovingTheCurrentFileOrRefillingNotBySelectingAll) {
     MakeFiles(temp.path(), {"a.jpg", "b.jpg", "c.jpg"});
     OpenOn(temp.path(), temp.path());
-    form->FileListBox1->setCurrentRow(0);
+    form->sourceFileList()->setCurrentRow(0);
     state.MoveTo(2);
-    form->FileListBox1->selectAll();
-    form->FileListBox1->clearSelection();
+    form->sourceFileList()->selectAll();
+    form->sourceFileList()->clearSelection();
     EXPECT_EQ(state.positionIndex(), 2);
-    QTest::keyClick(form->FileListBox1, Qt::Key_Down);
-    EXPECT_EQ(form->FileListBox1->currentRow(), 1);
+    QTest::keyClick(form->sourceFileList(), Qt::Key_Down);
+    EXPECT_EQ(form->sourceFileList()->currentRow(), 1);
     EXPECT_EQ(state.position(), ViewerState::Position::Unset);
 
     state.MoveTo(2);
@@ -267,11 +267,11 @@ TEST_F(FolderPanelTest,
 TEST_F(FolderPanelTest, RereadListsNewFilesAndKeepsNothingSelected) {
     MakeFiles(temp.path(), {"a.jpg"});
     OpenOn(temp.path(), temp.path());
-    form->FileListBox1->selectAll();
+    form->sourceFileList()->selectAll();
     MakeFiles(temp.path(), {"b.jpg"});
     panel->RereadFileList();
-    EXPECT_EQ(Texts(*form->FileListBox1), (Names{"a.jpg", "b.jpg"}));
-    EXPECT_TRUE(form->FileListBox1->selectedItems().isEmpty());
+    EXPECT_EQ(Texts(*form->sourceFileList()), (Names{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(form->sourceFileList()->selectedItems().isEmpty());
 }
 
 TEST_F(FolderPanelTest, SettingAFolderThatCannotBeEnteredChangesNothingAndSaysNothing) {
@@ -293,8 +293,9 @@ TEST_F(FolderPanelTest, SettingAFolderThatCannotBeEnteredChangesNothingAndSaysNo
 struct NewFolderCase {
     const char* name;
     const char* destination;  // under the temporary folder; "/" for the root
-    const char* typed;        // Edit1's text; "@" stands for the temporary folder without its "/"
-    const char* created;      // the new destination under the temporary folder; "" when refused
+    const char*
+        typed;  // the new folder name's text; "@" stands for the temporary folder without its "/"
+    const char* created;  // the new destination under the temporary folder; "" when refused
     friend void PrintTo(const NewFolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -312,27 +313,27 @@ TEST_P(NewFolderTest, CreatesTheFolderOrRefuses) {
     }
     CreateFolder(typed);
 
-    EXPECT_EQ(form->Edit1->text().toStdString(), typed);
+    EXPECT_EQ(form->newFolderNameEdit()->text().toStdString(), typed);
     if (std::string(c.created).empty()) {
         EXPECT_EQ(boxes.texts, Names{texts::kCannotMakeFolder});
         EXPECT_EQ(panel->DestinationFolder(), destination);
-        EXPECT_TRUE(form->CheckBox2->isChecked());
-        EXPECT_TRUE(form->Edit1->isEnabled());
-        EXPECT_TRUE(form->Button4->isEnabled());
+        EXPECT_TRUE(form->newFolderBox()->isChecked());
+        EXPECT_TRUE(form->newFolderNameEdit()->isEnabled());
+        EXPECT_TRUE(form->createFolderButton()->isEnabled());
     } else {
         EXPECT_TRUE(boxes.texts.empty());
         EXPECT_EQ(panel->DestinationFolder(), temp.Join(c.created));
         EXPECT_TRUE(std::filesystem::is_directory(temp.Join(c.created)));
-        EXPECT_EQ(form->DirectoryListBox1->currentItem()->text().toStdString(),
+        EXPECT_EQ(form->destinationFolderList()->currentItem()->text().toStdString(),
                   std::filesystem::path(c.created).filename().string());
-        EXPECT_FALSE(form->CheckBox2->isChecked());
-        EXPECT_FALSE(form->Edit1->isEnabled());
-        EXPECT_FALSE(form->Button4->isEnabled());
+        EXPECT_FALSE(form->newFolderBox()->isChecked());
+        EXPECT_FALSE(form->newFolderNameEdit()->isEnabled());
+        EXPECT_FALSE(form->createFolderButton()->isEnabled());
     }
     EXPECT_EQ(panel->SourceFolder(), temp.path());
 }
 
-INSTANTIATE_TEST_SUITE_P(Button4, NewFolderTest,
+INSTANTIATE_TEST_SUITE_P(CreateFolderButton, NewFolderTest,
                          testing::Values(NewFolderCase{"NewName", "dest", "new", "dest/new"},
                                          NewFolderCase{"JapaneseNameWithSpaces", "dest", " 新しい ",
                                                        "dest/ 新しい "},
@@ -347,15 +348,15 @@ INSTANTIATE_TEST_SUITE_P(Button4, NewFolderTest,
 TEST_F(FolderPanelTest, EnterInEdit1CreatesTheFolderAndNothingElseSeesTheKey) {
     const std::string destination = temp.MakeFolder("dest");
     OpenOn(temp.path(), destination);
-    form->CheckBox2->setChecked(true);
-    EXPECT_TRUE(form->Edit1->isEnabled());
-    EXPECT_TRUE(form->Button4->isEnabled());
-    form->Edit1->setText(QStringLiteral("new"));
-    QSignalSpy returnPressed(form->Edit1, &QLineEdit::returnPressed);
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    form->newFolderBox()->setChecked(true);
+    EXPECT_TRUE(form->newFolderNameEdit()->isEnabled());
+    EXPECT_TRUE(form->createFolderButton()->isEnabled());
+    form->newFolderNameEdit()->setText(QStringLiteral("new"));
+    QSignalSpy returnPressed(form->newFolderNameEdit(), &QLineEdit::returnPressed);
+    QTest::keyClick(form->newFolderNameEdit(), Qt::Key_Return);
     EXPECT_EQ(panel->DestinationFolder(), destination + "/new");
     EXPECT_EQ(returnPressed.count(), 0);
-    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(form->newFolderBox()->isChecked());
     EXPECT_TRUE(boxes.texts.empty());
 }
 
@@ -366,8 +367,8 @@ TEST_F(FolderPanelTest, NewFolderWhileBothPairsShareTheFolderShowsInTheSourceLis
     CreateFolder("new");
     EXPECT_EQ(panel->DestinationFolder(), temp.Join("new"));
     EXPECT_EQ(panel->SourceFolder(), temp.path());
-    EXPECT_EQ(SubFolderTexts(*form->DirectoryListBox2), Names{"new"});
-    EXPECT_EQ(Texts(*form->FileListBox1), Names{"a.jpg"});
+    EXPECT_EQ(SubFolderTexts(*form->sourceFolderList()), Names{"new"});
+    EXPECT_EQ(Texts(*form->sourceFileList()), Names{"a.jpg"});
     EXPECT_EQ(state.position(), ViewerState::Position::Restart);
 }
 
@@ -383,13 +384,13 @@ TEST_F(FolderPanelTest, SwapExchangesFoldersAndDrives) {
     ASSERT_EQ(panel->SourceDrive(), diskRoot);
     state.MoveTo(0);
 
-    form->Button16->click();
+    form->swapFoldersButton()->click();
     EXPECT_EQ(panel->SourceFolder(), local);
     EXPECT_EQ(panel->DestinationFolder(), onDisk);
     EXPECT_EQ(panel->SourceDrive(), localRoot);
     EXPECT_EQ(panel->DestinationDrive(), diskRoot);
-    EXPECT_EQ(form->DriveComboBox1->currentText().toStdString(), diskRoot);
-    EXPECT_EQ(Texts(*form->FileListBox1), Names{"local.jpg"});
+    EXPECT_EQ(form->destinationDriveBox()->currentText().toStdString(), diskRoot);
+    EXPECT_EQ(Texts(*form->sourceFileList()), Names{"local.jpg"});
     EXPECT_EQ(state.position(), ViewerState::Position::Restart);
     EXPECT_TRUE(boxes.texts.empty());
 }
@@ -397,10 +398,10 @@ TEST_F(FolderPanelTest, SwapExchangesFoldersAndDrives) {
 TEST_F(FolderPanelTest, SwapOfEqualFoldersChangesNothing) {
     MakeFiles(temp.path(), {"a.jpg"});
     OpenOn(temp.path(), temp.path());
-    form->Button16->click();
+    form->swapFoldersButton()->click();
     EXPECT_EQ(panel->SourceFolder(), temp.path());
     EXPECT_EQ(panel->DestinationFolder(), temp.path());
-    EXPECT_EQ(Texts(*form->FileListBox1), Names{"a.jpg"});
+    EXPECT_EQ(Texts(*form->sourceFileList()), Names{"a.jpg"});
     EXPECT_TRUE(boxes.texts.empty());
 }
 
@@ -412,19 +413,19 @@ TEST_F(FolderPanelTest, DriveChangeGoesToTheVolumesKeptFolder) {
     OpenOn(local, local);
     const std::string localRoot = panel->SourceDrive();
     const std::string diskRoot = temp.Join("disk");
-    ASSERT_GE(form->DriveComboBox2->findText(QString::fromStdString(diskRoot)), 0);
-    ASSERT_GE(form->DriveComboBox2->findText(QStringLiteral("/")), 0);
+    ASSERT_GE(form->sourceDriveBox()->findText(QString::fromStdString(diskRoot)), 0);
+    ASSERT_GE(form->sourceDriveBox()->findText(QStringLiteral("/")), 0);
 
     // A volume not visited yet opens at its root.
     EXPECT_TRUE(panel->SetSourceDrive(diskRoot));
     EXPECT_EQ(panel->SourceFolder(), diskRoot);
-    EXPECT_EQ(SubFolderTexts(*form->DirectoryListBox2), Names{"in"});
+    EXPECT_EQ(SubFolderTexts(*form->sourceFolderList()), Names{"in"});
     // Each volume keeps its folder, for both pairs.
     ASSERT_TRUE(panel->SetSourceFolder(onDisk));
     EXPECT_TRUE(panel->SetSourceDrive(localRoot));
     EXPECT_EQ(panel->SourceFolder(), local);
-    form->DriveComboBox1->setCurrentIndex(
-        form->DriveComboBox1->findText(QString::fromStdString(diskRoot)));
+    form->destinationDriveBox()->setCurrentIndex(
+        form->destinationDriveBox()->findText(QString::fromStdString(diskRoot)));
     EXPECT_EQ(panel->DestinationFolder(), onDisk);
     // A kept folder that has gone gives way to its nearest parent on the volume.
     const std::string deeper = temp.MakeFolder("disk/in/deeper");
@@ -439,22 +440,22 @@ TEST_F(FolderPanelTest, DriveChangeGoesToTheVolumesKeptFolder) {
 TEST_F(FolderPanelTest, DriveBoxListsAVolumeMountedAfterStartWhenItIsUsed) {
     Open();
     const QString root = QString::fromStdString(temp.Join("disk"));
-    EXPECT_LT(form->DriveComboBox1->findText(root), 0);
+    EXPECT_LT(form->destinationDriveBox()->findText(root), 0);
     MountDisk();
-    QTest::keyClick(form->DriveComboBox1, Qt::Key_Shift);
-    EXPECT_GE(form->DriveComboBox1->findText(root), 0);
-    EXPECT_GE(form->DriveComboBox2->findText(root), 0);
-    EXPECT_GE(form->DriveComboBox1->findText(QStringLiteral("/")), 0);
+    QTest::keyClick(form->destinationDriveBox(), Qt::Key_Shift);
+    EXPECT_GE(form->destinationDriveBox()->findText(root), 0);
+    EXPECT_GE(form->sourceDriveBox()->findText(root), 0);
+    EXPECT_GE(form->destinationDriveBox()->findText(QStringLiteral("/")), 0);
 }
 
 TEST_F(FolderPanelTest, PickingTheCurrentDriveChangesNothing) {
     MakeFiles(temp.path(), {"a.jpg"});
     OpenOn(temp.path(), temp.path());
-    form->FileListBox1->selectAll();
+    form->sourceFileList()->selectAll();
     state.MoveTo(0);
     EXPECT_TRUE(panel->SetSourceDrive(panel->SourceDrive()));
     EXPECT_EQ(panel->SourceFolder(), temp.path());
-    EXPECT_EQ(form->FileListBox1->selectedItems().size(), 1);
+    EXPECT_EQ(form->sourceFileList()->selectedItems().size(), 1);
     EXPECT_EQ(state.positionIndex(), 0);
 }
 
@@ -478,7 +479,7 @@ TEST_P(InaccessibleDriveTest, ShowsTheMessageOnceAndKeepsThePair) {
     MakeFiles(local, {"a.jpg"});
     OpenOn(local, local);
     const std::string localRoot = panel->SourceDrive();
-    QComboBox& drives = c.source ? *form->DriveComboBox2 : *form->DriveComboBox1;
+    QComboBox& drives = c.source ? *form->sourceDriveBox() : *form->destinationDriveBox();
     const int diskIndex = drives.findText(QString::fromStdString(diskRoot));
     ASSERT_GE(diskIndex, 0);
     if (c.unmount) {
@@ -486,7 +487,7 @@ TEST_P(InaccessibleDriveTest, ShowsTheMessageOnceAndKeepsThePair) {
     } else {
         ASSERT_EQ(::chmod(diskRoot.c_str(), 0), 0);
     }
-    form->FileListBox1->selectAll();
+    form->sourceFileList()->selectAll();
     {
         const WithoutRootRights unprivileged;
         drives.setCurrentIndex(diskIndex);
@@ -495,7 +496,7 @@ TEST_P(InaccessibleDriveTest, ShowsTheMessageOnceAndKeepsThePair) {
     EXPECT_EQ(drives.currentText().toStdString(), localRoot);
     EXPECT_EQ(panel->SourceFolder(), local);
     EXPECT_EQ(panel->DestinationFolder(), local);
-    EXPECT_EQ(form->FileListBox1->selectedItems().size(), 1);
+    EXPECT_EQ(form->sourceFileList()->selectedItems().size(), 1);
     if (!c.unmount) ::chmod(diskRoot.c_str(), 0755);
 }
 
@@ -522,13 +523,13 @@ TEST_F(FolderPanelTest, ReadingAVanishedSourceFolderSaysSoAndShowsTheNearestPare
         OpenOn(gone, temp.path());
         std::filesystem::remove_all(temp.Join("a"));
         if (byMaskSwitch) {
-            form->CheckBox4->setChecked(true);
+            form->viewerFilesBox()->setChecked(true);
         } else {
             panel->RereadFileList();
         }
         EXPECT_EQ(boxes.texts, Names{FolderMessage(texts::kFolderNotFound, gone)});
         EXPECT_EQ(panel->SourceFolder(), temp.path());
-        EXPECT_EQ(Texts(*form->FileListBox1), Names{"top.jpg"});
+        EXPECT_EQ(Texts(*form->sourceFileList()), Names{"top.jpg"});
         boxes.texts.clear();
         temp.MakeFolder("a/b");
     }
@@ -544,10 +545,10 @@ TEST_F(FolderPanelTest, EnteringAFolderThatCannotBeReadSaysSoAndStays) {
     OpenOn(start, start);
     std::filesystem::remove(gone);
 
-    Activate(*form->DirectoryListBox2, "gone");
+    Activate(*form->sourceFolderList(), "gone");
     {
         const WithoutRootRights unprivileged;
-        Activate(*form->DirectoryListBox1, "locked");
+        Activate(*form->destinationFolderList(), "locked");
     }
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[0], FolderMessage(texts::kFolderNotFound, gone));
@@ -556,8 +557,8 @@ TEST_F(FolderPanelTest, EnteringAFolderThatCannotBeReadSaysSoAndStays) {
                                   .toStdString());
     EXPECT_EQ(panel->SourceFolder(), start);
     EXPECT_EQ(panel->DestinationFolder(), start);
-    EXPECT_EQ(SubFolderTexts(*form->DirectoryListBox2), Names{"locked"});
-    EXPECT_EQ(Texts(*form->FileListBox1), Names{"a.jpg"});
+    EXPECT_EQ(SubFolderTexts(*form->sourceFolderList()), Names{"locked"});
+    EXPECT_EQ(Texts(*form->sourceFileList()), Names{"a.jpg"});
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(Form1Test, EveryControlIsFoundByItsName) {
         EXPECT_NE(form.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
     EXPECT_EQ(form.size(), QSize(671, 446));
-    EXPECT_EQ(form.ComboBox1->count(), 11);
+    EXPECT_EQ(form.schemeBox()->count(), 11);
 }
 
 TEST_F(Form1Test, WindowIsFixedInSizeAndPlace) {
@@ -114,11 +114,11 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutPutsThem) {
             EXPECT_EQ(control->geometry(), placement.rect) << placement.name;
         }
     }
-    EXPECT_EQ(form.ComboBox2->geometry().topLeft(), QPoint(253, 18));
-    EXPECT_EQ(form.ComboBox2->width(), 54);
-    EXPECT_EQ(form.Label2->geometry().topLeft(), QPoint(312, 24));
-    EXPECT_EQ(form.Label2->width(), 41);
-    EXPECT_TRUE(form.Label2->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(form.zoomBox()->geometry().topLeft(), QPoint(253, 18));
+    EXPECT_EQ(form.zoomBox()->width(), 54);
+    EXPECT_EQ(form.positionLabel()->geometry().topLeft(), QPoint(312, 24));
+    EXPECT_EQ(form.positionLabel()->width(), 41);
+    EXPECT_TRUE(form.positionLabel()->alignment() & Qt::AlignHCenter);
 }
 
 struct Text {
@@ -224,14 +224,14 @@ TEST_F(Form1Test, StartStates) {
             EXPECT_TRUE(control->isEnabled()) << name;
         }
     }
-    EXPECT_TRUE(form.CheckBoxSkipIdentical->isEnabled());
-    EXPECT_TRUE(form.CheckBoxToJpeg->isEnabled());  // this build reads and writes Exif
-    EXPECT_FALSE(form.CheckBox5->isChecked());
-    EXPECT_FALSE(form.CheckBox1->isChecked());
-    EXPECT_FALSE(form.CheckBoxSkipIdentical->isChecked());
-    EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
-    EXPECT_FALSE(form.ComboBox1->isEditable());
-    EXPECT_EQ(form.FileListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(form.skipIdenticalBox()->isEnabled());
+    EXPECT_TRUE(form.toJpegBox()->isEnabled());  // this build reads and writes Exif
+    EXPECT_FALSE(form.saveStateBox()->isChecked());
+    EXPECT_FALSE(form.deleteSourceBox()->isChecked());
+    EXPECT_FALSE(form.skipIdenticalBox()->isChecked());
+    EXPECT_EQ(form.schemeBox()->currentIndex(), 0);
+    EXPECT_FALSE(form.schemeBox()->isEditable());
+    EXPECT_EQ(form.sourceFileList()->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST_F(Form1Test, ZoomComboHoldsTheZoomTableAtOneHundredPercent) {
@@ -241,15 +241,15 @@ TEST_F(Form1Test, ZoomComboHoldsTheZoomTableAtOneHundredPercent) {
         expected << QStringLiteral("%1%").arg(percent);
     expected << QStringLiteral("300%") << QStringLiteral("400%");
     QStringList entries;
-    for (int i = 0; i < form.ComboBox2->count(); ++i)
-        entries << form.ComboBox2->itemText(i);
+    for (int i = 0; i < form.zoomBox()->count(); ++i)
+        entries << form.zoomBox()->itemText(i);
     EXPECT_EQ(entries, expected);
-    EXPECT_EQ(form.ComboBox2->currentIndex(), 9);
-    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("100%"));
-    EXPECT_TRUE(form.ComboBox2->isEditable());
+    EXPECT_EQ(form.zoomBox()->currentIndex(), 9);
+    EXPECT_EQ(form.zoomBox()->currentText(), QStringLiteral("100%"));
+    EXPECT_TRUE(form.zoomBox()->isEditable());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QLineEdit* field = form.ComboBox2->lineEdit();
+    QLineEdit* field = form.zoomBox()->lineEdit();
     EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(QStringLiteral("400%")) + 4)
         << "the zoom text is cut off";
 }
@@ -265,16 +265,17 @@ TEST_F(Form1Test, TabWalksTheGroupsInTheDesignedOrder) {
     TForm1 form;
     // Enabled so that the walk also shows where the controls disabled at start sit.
     for (QWidget* control :
-         {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Button4),
-          static_cast<QWidget*>(form.CheckBox4), static_cast<QWidget*>(form.ComboBox2)}) {
+         {static_cast<QWidget*>(form.newFolderNameEdit()),
+          static_cast<QWidget*>(form.createFolderButton()),
+          static_cast<QWidget*>(form.viewerFilesBox()), static_cast<QWidget*>(form.zoomBox())}) {
         control->setEnabled(true);
     }
-    for (QToolButton* button : form.GroupBox3->findChildren<QToolButton*>())
+    for (QToolButton* button : form.viewerGroup()->findChildren<QToolButton*>())
         button->setEnabled(true);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.DriveComboBox1->setFocus();
+    form.destinationDriveBox()->setFocus();
 
     const QStringList designed = {
         "DriveComboBox1", "DirectoryListBox1", "Edit1",     "Button4",        "CheckBox2",
@@ -303,8 +304,8 @@ TEST_F(Form1Test, FontsResolveToInstalledJapaneseFaces) {
         << window.family().toStdString();
     EXPECT_EQ(window.pixelSize(), 12);
 
-    const QFontInfo log(form.ListBox1->font());
-    EXPECT_EQ(form.ListBox1->font().family(), QString::fromUtf8(kLogFontFamily));
+    const QFontInfo log(form.logList()->font());
+    EXPECT_EQ(form.logList()->font().family(), QString::fromUtf8(kLogFontFamily));
     EXPECT_TRUE(QFont::substitutes(QString::fromUtf8(kLogFontFamily))
                     .contains(log.family(), Qt::CaseInsensitive))
         << log.family().toStdString();
@@ -312,7 +313,7 @@ TEST_F(Form1Test, FontsResolveToInstalledJapaneseFaces) {
 
     // The faces really draw the window's Japanese: kana, kanji and half-width katakana.
     const QString sample = QString::fromUtf8("画像ﾌｧｲﾙ整理ファィル");
-    for (const QFont& font : {form.font(), form.ListBox1->font()}) {
+    for (const QFont& font : {form.font(), form.logList()->font()}) {
         const QFontMetrics metrics(font);
         for (QChar character : sample) {
             EXPECT_TRUE(metrics.inFontUcs4(character.unicode()))
@@ -324,14 +325,14 @@ TEST_F(Form1Test, FontsResolveToInstalledJapaneseFaces) {
 
 TEST_F(Form1Test, LogLinesAreTwelvePixelsApart) {
     TForm1 form;
-    form.ListBox1->addItems({QStringLiteral("P0000012.J6I"),
-                             QString::fromUtf8("旧名[P0000012.J6I]"),
-                             QString::fromUtf8("新名[1997-11-23 1405 012.j6i]")});
+    form.logList()->addItems({QStringLiteral("P0000012.J6I"),
+                              QString::fromUtf8("旧名[P0000012.J6I]"),
+                              QString::fromUtf8("新名[1997-11-23 1405 012.j6i]")});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const int first = form.ListBox1->visualItemRect(form.ListBox1->item(0)).top();
-    EXPECT_EQ(form.ListBox1->visualItemRect(form.ListBox1->item(1)).top() - first, 12);
-    EXPECT_EQ(form.ListBox1->visualItemRect(form.ListBox1->item(2)).top() - first, 24);
+    const int first = form.logList()->visualItemRect(form.logList()->item(0)).top();
+    EXPECT_EQ(form.logList()->visualItemRect(form.logList()->item(1)).top() - first, 12);
+    EXPECT_EQ(form.logList()->visualItemRect(form.logList()->item(2)).top() - first, 24);
 }
 
 struct LogTooltipCase {
@@ -351,13 +352,13 @@ TEST_P(LogTooltipTest, ALineCutShortShowsWholeAsItsTooltip) {
     const QString line = QString::fromUtf8(GetParam().line);
     // A short last line, as a report or a run ends: the list then gives every line the log's
     // width and no more, so that a longer one is cut short.
-    form.ListBox1->addItems({line, QString::fromUtf8("情報がありません")});
+    form.logList()->addItems({line, QString::fromUtf8("情報がありません")});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QToolTip::hideText();
     ASSERT_TRUE(ProcessEventsUntil([] { return !QToolTip::isVisible(); }));
-    QWidget* viewport = form.ListBox1->viewport();
-    const QRect place = form.ListBox1->visualItemRect(form.ListBox1->item(0));
+    QWidget* viewport = form.logList()->viewport();
+    const QRect place = form.logList()->visualItemRect(form.logList()->item(0));
 
     const QPoint at = place.center();
     QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
@@ -391,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Form1Test, ReportColonsLineUpInTheLog) {
     TForm1 form;
-    const QFontMetrics metrics(form.ListBox1->font());
+    const QFontMetrics metrics(form.logList()->font());
     std::vector<int> colonPositions;
     for (const char* line :
          {texts::kReportFileSize, texts::kReportTimeStampLabel, texts::kReportJ6iShotDate,
@@ -407,7 +408,7 @@ TEST_F(Form1Test, ReportColonsLineUpInTheLog) {
 
 TEST_F(Form1Test, FlatButtonsShowTheirOwnIconsAndTakeNoFocus) {
     TForm1 form;
-    const QList<QToolButton*> buttons = form.GroupBox3->findChildren<QToolButton*>();
+    const QList<QToolButton*> buttons = form.viewerGroup()->findChildren<QToolButton*>();
     ASSERT_EQ(buttons.size(), 17);
     std::vector<QImage> images;
     for (QToolButton* button : buttons) {
@@ -446,7 +447,7 @@ TEST_F(Form1Test, ExitStopsWhenTheWorkBeforeItFails) {
     form.BeforeExit = [] { return false; };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(form.viewerExitButton(), Qt::LeftButton);
     EXPECT_TRUE(form.isVisible());
 }
 
@@ -458,7 +459,7 @@ TEST_F(Form1Test, ToolbarWindowStartsHiddenAndStaysOnTop) {
     EXPECT_FALSE(form2.isVisible());
     EXPECT_EQ(form2.windowType(), Qt::Tool);
     EXPECT_TRUE(form2.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form2.SlideSeconds, 3);
+    EXPECT_EQ(form2.slideIntervalBox()->currentIndex(), 2) << "3 seconds";
 }
 
 }  // namespace

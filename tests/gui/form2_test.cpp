@@ -72,7 +72,7 @@ TEST_P(Form2LayoutTest, ControlSitsOnThePanelWithItsHintAndCaption) {
     const ControlCase& c = GetParam();
     auto* control = form2_->findChild<QWidget*>(QString::fromLatin1(c.name));
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->parentWidget(), form2_->Panel1);
+    EXPECT_EQ(control->parentWidget(), form2_->panel());
     EXPECT_EQ(control->x(), c.left);
     EXPECT_EQ(control->width(), c.width);
     EXPECT_EQ(control->toolTip().toStdString(), c.hint ? c.hint : "");
@@ -125,28 +125,26 @@ TEST_F(Form2Test, IsCreatedAsAHiddenDisabledToolWindowAtTheTopLeftWithTheShowOff
 
     form2_->setEnabled(true);
     form2_->show();
-    EXPECT_EQ(form2_->Panel1->geometry(), QRect(0, 0, 605, 33)) << "top-aligned";
-    EXPECT_EQ(form2_->Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(form2_->panel()->geometry(), QRect(0, 0, 605, 33)) << "top-aligned";
+    EXPECT_EQ(form2_->positionLabel()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
-    EXPECT_EQ(form2_->SlideSeconds, 3);
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    EXPECT_FALSE(form2_->CheckBox1->isChecked());
-    EXPECT_EQ(ItemTexts(*form2_->ComboBox2),
+    EXPECT_FALSE(form2_->slideShowBox()->isChecked());
+    EXPECT_EQ(ItemTexts(*form2_->slideIntervalBox()),
               (Texts{"1秒間隔", "2秒間隔", "3秒間閣", "4秒間閣", "5秒間閣", "6秒間閣", "7秒間閣",
                      "8秒間閣", "9秒間閣", "10秒間閣"}));
-    EXPECT_EQ(form2_->ComboBox2->currentIndex(), 2);
-    EXPECT_EQ(form2_->ComboBox2->currentText().toStdString(), "3秒間閣");
-    EXPECT_EQ(ItemTexts(*form2_->ComboBox1),
+    EXPECT_EQ(form2_->slideIntervalBox()->currentIndex(), 2);
+    EXPECT_EQ(form2_->slideIntervalBox()->currentText().toStdString(), "3秒間閣");
+    EXPECT_EQ(ItemTexts(*form2_->zoomBox()),
               (Texts{"10%",  "20%",  "30%",  "40%",  "50%",  "60%",  "70%",  "80%",
                      "90%",  "100%", "110%", "120%", "130%", "140%", "150%", "160%",
                      "170%", "180%", "190%", "200%", "300%", "400%"}));
-    EXPECT_EQ(form2_->ComboBox1->currentText().toStdString(), "100%");
+    EXPECT_EQ(form2_->zoomBox()->currentText().toStdString(), "100%");
     EXPECT_TRUE(actions_->calls.empty());
 }
 
 struct ButtonCase {
     const char* name;
-    QToolButton* TForm2::*button;
+    QToolButton* (TForm2::*button)() const;
     const char* call;
 };
 
@@ -158,112 +156,55 @@ class Form2ButtonTest : public Form2Test, public testing::WithParamInterface<But
 
 TEST_P(Form2ButtonTest, ClickTriggersTheMainWindowsAction) {
     EnterBrowseMode();
-    (form2_.get()->*GetParam().button)->click();
+    (form2_.get()->*GetParam().button)()->click();
     EXPECT_EQ(actions_->calls, Texts{GetParam().call});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, Form2ButtonTest,
-    testing::Values(ButtonCase{"ZoomOut", &TForm2::SpeedButton1, "zoomOut"},
-                    ButtonCase{"ZoomActual", &TForm2::SpeedButton2, "actualSize"},
-                    ButtonCase{"ZoomIn", &TForm2::SpeedButton3, "zoomIn"},
-                    ButtonCase{"RotateLeft", &TForm2::SpeedButton4, "rotateLeft"},
-                    ButtonCase{"RotateRight", &TForm2::SpeedButton5, "rotateRight"},
-                    ButtonCase{"First", &TForm2::SpeedButton8, "first"},
-                    ButtonCase{"Previous", &TForm2::SpeedButton6, "previous"},
-                    ButtonCase{"Next", &TForm2::SpeedButton7, "next"},
-                    ButtonCase{"Last", &TForm2::SpeedButton9, "last"}),
+    testing::Values(ButtonCase{"ZoomOut", &TForm2::zoomOutButton, "zoomOut"},
+                    ButtonCase{"ZoomActual", &TForm2::actualSizeButton, "actualSize"},
+                    ButtonCase{"ZoomIn", &TForm2::zoomInButton, "zoomIn"},
+                    ButtonCase{"RotateLeft", &TForm2::rotateLeftButton, "rotateLeft"},
+                    ButtonCase{"RotateRight", &TForm2::rotateRightButton, "rotateRight"},
+                    ButtonCase{"First", &TForm2::firstButton, "first"},
+                    ButtonCase{"Previous", &TForm2::previousButton, "previous"},
+                    ButtonCase{"Next", &TForm2::nextButton, "next"},
+                    ButtonCase{"Last", &TForm2::lastButton, "last"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form2Test, AZoomChosenInTheComboZoomsByItsItem) {
     EnterBrowseMode();
-    QTest::keyClick(form2_->ComboBox1, Qt::Key_Down);  // 100% → 110%
-    form2_->ComboBox1->lineEdit()->clear();
-    QTest::keyClicks(form2_->ComboBox1->lineEdit(), QStringLiteral("200%"));
-    QTest::keyClick(form2_->ComboBox1->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(form2_->zoomBox(), Qt::Key_Down);  // 100% → 110%
+    form2_->zoomBox()->lineEdit()->clear();
+    QTest::keyClicks(form2_->zoomBox()->lineEdit(), QStringLiteral("200%"));
+    QTest::keyClick(form2_->zoomBox()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(actions_->calls, (Texts{"zoomChosen(10)", "zoomChosen(19)"}));
-    EXPECT_EQ(form2_->ComboBox1->count(), 22) << "a typed rate is no new item";
+    EXPECT_EQ(form2_->zoomBox()->count(), 22) << "a typed rate is no new item";
 }
 
-TEST_F(Form2Test, SlideShowStepsAtOnceThenOnEveryTickUntilUnticked) {
-    form2_->SlideMillisecondsPerSecond = 1;
+TEST_F(Form2Test, TheSlideShowBoxAndTheIntervalBoxSayWhatWasChosen) {
     EnterBrowseMode();
+    std::vector<bool> switches;
+    std::vector<int> intervals;
+    QObject::connect(form2_.get(), &TForm2::slideShowSwitched,
+                     [&](bool on) { switches.push_back(on); });
+    QObject::connect(form2_.get(), &TForm2::slideIntervalChosen,
+                     [&](int seconds) { intervals.push_back(seconds); });
 
-    form2_->CheckBox1->click();
-    EXPECT_EQ(actions_->calls, Texts{"next"}) << "the first step comes at once";
-    EXPECT_TRUE(form2_->Timer1->isActive());
-    EXPECT_EQ(form2_->Timer1->interval(), 3);
-    ASSERT_TRUE(ProcessEventsUntil([this] { return actions_->calls.size() >= 3; }));
+    form2_->slideShowBox()->click();
+    form2_->slideShowBox()->click();
+    QTest::keyClick(form2_->slideIntervalBox(), Qt::Key_Down);
+    form2_->slideIntervalBox()->lineEdit()->clear();
+    QTest::keyClicks(form2_->slideIntervalBox()->lineEdit(), QStringLiteral("7"));
+    form2_->ShowSlideInterval(10);
 
-    form2_->CheckBox1->click();
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    const std::size_t steps = actions_->calls.size();
-    QApplication::processEvents();
-    EXPECT_EQ(actions_->calls.size(), steps);
-    EXPECT_EQ(actions_->calls, Texts(steps, "next"));
+    EXPECT_EQ(switches, (std::vector<bool>{true, false}));
+    // "7" is no item; the code's own choice of an item says nothing.
+    EXPECT_EQ(intervals, (std::vector<int>{4, 0}));
+    EXPECT_EQ(form2_->slideIntervalBox()->currentText().toStdString(), "10秒間閣");
+    EXPECT_TRUE(actions_->calls.empty());
 }
-
-TEST_F(Form2Test, AnIntervalChosenDuringTheShowAppliesFromTheNextTickingOn) {
-    EnterBrowseMode();
-    form2_->CheckBox1->click();
-    EXPECT_EQ(form2_->Timer1->interval(), 3000);
-
-    QTest::keyClick(form2_->ComboBox2, Qt::Key_Down);
-    QTest::keyClick(form2_->ComboBox2, Qt::Key_Down);
-    EXPECT_EQ(form2_->ComboBox2->currentText().toStdString(), "5秒間閣");
-    EXPECT_EQ(form2_->SlideSeconds, 5);
-    EXPECT_EQ(form2_->Timer1->interval(), 3000) << "the running show keeps its pace";
-
-    form2_->CheckBox1->click();
-    form2_->CheckBox1->click();
-    EXPECT_EQ(form2_->Timer1->interval(), 5000);
-
-    // A typed text that is no item: 0 seconds, one step at once and no ticks.
-    form2_->ComboBox2->lineEdit()->clear();
-    QTest::keyClicks(form2_->ComboBox2->lineEdit(), QStringLiteral("7"));
-    EXPECT_EQ(form2_->SlideSeconds, 0);
-    form2_->CheckBox1->click();
-    form2_->CheckBox1->click();
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    EXPECT_EQ(actions_->calls, Texts(3, "next"));
-}
-
-struct CloseCase {
-    const char* name;
-    void (*close)(TForm2&);
-};
-
-void PrintTo(const CloseCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class Form2CloseTest : public Form2Test, public testing::WithParamInterface<CloseCase> {};
-
-TEST_P(Form2CloseTest, EndsBrowseModeStopsTheShowAndLeavesTheBoxTicked) {
-    form2_->SlideMillisecondsPerSecond = 1;
-    EnterBrowseMode();
-    form2_->CheckBox1->click();
-
-    GetParam().close(*form2_);
-    EXPECT_EQ(actions_->calls, (Texts{"next", "closing"}));
-    EXPECT_FALSE(form2_->isVisible());
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    EXPECT_TRUE(form2_->CheckBox1->isChecked());
-
-    // Back in browse mode the box is still ticked, with no show running until it is ticked anew.
-    form2_->show();
-    EXPECT_TRUE(form2_->CheckBox1->isChecked());
-    EXPECT_FALSE(form2_->Timer1->isActive());
-    form2_->hide();
-    form2_->close();
-    EXPECT_EQ(actions_->calls.size(), 2u) << "closing a hidden toolbar ends nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Close, Form2CloseTest,
-    testing::Values(CloseCase{"CloseButton", [](TForm2& form) { form.SpeedButton12->click(); }},
-                    CloseCase{"WindowManager", [](TForm2& form) { form.close(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kadoro

@@ -72,7 +72,7 @@ TEST_F(JobRunnerTest, AnEndThatArrivesDuringAProgressUpdateWaitsForIt) {
             },
             [&] {
                 if (Dialog() != nullptr) seenAtEnd.push_back("dialog still there");
-                if (!form_.Button2->isEnabled()) seenAtEnd.push_back("controls still off");
+                if (!form_.startButton()->isEnabled()) seenAtEnd.push_back("controls still off");
                 boxes_.Inform(&form_, QStringLiteral("変換終了しました."));
             });
 
@@ -103,7 +103,7 @@ TEST_F(JobRunnerTest, AnEndThatArrivesDuringAProgressUpdateWaitsForIt) {
         EXPECT_EQ(seenAtEnd, std::vector<std::string>{});
         EXPECT_FALSE(jobs_.Running());
         EXPECT_EQ(Dialog(), nullptr);
-        EXPECT_TRUE(form_.Button2->isEnabled());
+        EXPECT_TRUE(form_.startButton()->isEnabled());
     }
 }
 

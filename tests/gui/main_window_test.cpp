@@ -57,18 +57,18 @@ TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem
                   "\ndir_to=" + photos_ + "\nformat=5\nskip_identical=1\nto_jpeg=1\n");
     {
         MainWindow window(boxes_, settings_, Viewer());
-        EXPECT_TRUE(window.form().CheckBox5->isChecked());
+        EXPECT_TRUE(window.form().saveStateBox()->isChecked());
         EXPECT_EQ(window.folders().SourceFolder(), cards_);
         EXPECT_EQ(window.folders().DestinationFolder(), photos_);
-        EXPECT_EQ(window.form().ComboBox1->currentIndex(), 5);
-        EXPECT_TRUE(window.form().CheckBoxSkipIdentical->isChecked());
-        EXPECT_TRUE(window.form().CheckBoxToJpeg->isChecked());
+        EXPECT_EQ(window.form().schemeBox()->currentIndex(), 5);
+        EXPECT_TRUE(window.form().skipIdenticalBox()->isChecked());
+        EXPECT_TRUE(window.form().toJpegBox()->isChecked());
 
-        window.form().ComboBox1->setCurrentIndex(2);
-        window.form().CheckBoxSkipIdentical->setChecked(false);
-        window.form().CheckBoxToJpeg->setChecked(false);
+        window.form().schemeBox()->setCurrentIndex(2);
+        window.form().skipIdenticalBox()->setChecked(false);
+        window.form().toJpegBox()->setChecked(false);
         window.form().show();
-        window.form().Button1->click();
+        window.form().exitButton()->click();
         EXPECT_FALSE(window.form().isVisible());
     }
     EXPECT_EQ(Settings(),
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, TheSavedFoldersAndSchemeComeBackAndTheExitButtonSavesThem
 TEST_F(MainWindowTest, TheCloseBoxWritesNothing) {
     {
         MainWindow window(boxes_, settings_, Viewer());
-        window.form().CheckBox5->setChecked(true);
+        window.form().saveStateBox()->setChecked(true);
         window.form().show();
         window.form().close();
     }
@@ -94,16 +94,16 @@ TEST_F(MainWindowTest, ARunConvertsTheSelectedFilesOfThePanelsFoldersAndRereadsT
     ASSERT_TRUE(window.folders().SetSourceFolder(cards_));
     ASSERT_TRUE(window.folders().SetDestinationFolder(photos_));
     TForm1& form = window.form();
-    ASSERT_EQ(form.FileListBox1->count(), 2);
-    form.ComboBox1->setCurrentIndex(8);
-    form.CheckBox1->setChecked(true);
-    form.Button3->click();
-    form.Button2->click();
+    ASSERT_EQ(form.sourceFileList()->count(), 2);
+    form.schemeBox()->setCurrentIndex(8);
+    form.deleteSourceBox()->setChecked(true);
+    form.selectAllButton()->click();
+    form.startButton()->click();
 
     ProcessEventsUntil([this] { return !boxes_.texts.empty(); });
     EXPECT_EQ(boxes_.texts, Lines{"変換終了しました."});
     EXPECT_EQ(test::FolderEntries(photos_), (Lines{"971123-001.j6i", "971123-002.j6i"}));
-    EXPECT_EQ(form.FileListBox1->count(), 0) << "the sources are gone, and the list knows it";
+    EXPECT_EQ(form.sourceFileList()->count(), 0) << "the sources are gone, and the list knows it";
 }
 
 struct RunCloseCase {
@@ -128,8 +128,8 @@ TEST_P(RunCloseTest, TheCloseBoxStopsTheRunAfterTheFileAtHandAndTheWindowStays) 
     ASSERT_TRUE(window.folders().SetSourceFolder(cards_));
     ASSERT_TRUE(window.folders().SetDestinationFolder(photos_));
     TForm1& form = window.form();
-    form.ComboBox1->setCurrentIndex(8);
-    form.Button3->click();
+    form.schemeBox()->setCurrentIndex(8);
+    form.selectAllButton()->click();
     std::atomic<bool> atHand{false};
     std::atomic<bool> closed{false};
     const ScopedFaultInjection faults({.afterCopyPiece =
@@ -142,7 +142,7 @@ TEST_P(RunCloseTest, TheCloseBoxStopsTheRunAfterTheFileAtHandAndTheWindowStays) 
                                            },
                                        .flushError = {}});
     form.show();
-    form.Button2->click();
+    form.startButton()->click();
     ASSERT_TRUE(ProcessEventsUntil([&] { return atHand.load(); }));
     if (c.dialogShown) {
         ASSERT_TRUE(ProcessEventsUntil([&] {
@@ -159,7 +159,7 @@ TEST_P(RunCloseTest, TheCloseBoxStopsTheRunAfterTheFileAtHandAndTheWindowStays) 
     EXPECT_EQ(boxes_.texts, Lines{stopped});
     EXPECT_EQ(test::FolderEntries(photos_).size(), static_cast<std::size_t>(c.processed));
     EXPECT_TRUE(form.isVisible()) << "the window stays, with the run's log";
-    EXPECT_EQ(form.ListBox1->item(form.ListBox1->count() - 1)->text().toStdString(), stopped);
+    EXPECT_EQ(form.logList()->item(form.logList()->count() - 1)->text().toStdString(), stopped);
 
     // With the run over, the close box closes the window.
     CloseAsTheWindowManagerDoes(form);

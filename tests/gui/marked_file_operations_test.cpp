@@ -1,7 +1,7 @@
 // Mark, copy, move and delete of the marked files from the real main window, on real files: the
 // log lines, the closing boxes, the list re-read, and sources that are kept whenever their copy
 // is not safely in place.
-#include "jobs/marked_file_operations.h"
+#include "jobs/marked_file_transfers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,9 @@
 #include <set>
 #include <thread>
 
-#include "app/main_window.h"
-#include "channel/local_viewer_channel.h"
-#include "gui/gui_test.h"
-#include "gui/message_box_doubles.h"
+#include "gui/two_folder_window_test.h"
 #include "platform/fault_injection.h"
 #include "support/fixture_files.h"
-#include "support/temp_folder.h"
 
 namespace kadoro {
 namespace {
@@ -36,74 +32,34 @@ test::Bytes ContentOf(const std::string& name) {
     return bytes;
 }
 
-class MarkedFileOperationsTest : public GuiTest {
+class MarkedFileOperationsTest : public TwoFolderWindowTest {
 protected:
-    void TearDown() override {
-        window_.reset();
-        GuiTest::TearDown();
-    }
-
     // Writes the files into the source folder, then opens the window on both folders.
     void Open(const Lines& names) {
         for (const std::string& name : names) {
             test::WriteFileBytes(Source(name), ContentOf(name));
             test::SetLastWriteTime(Source(name), kShotTime);
         }
-        // The operations work without the viewer; these tests never start it.
-        window_ =
-            std::make_unique<MainWindow>(boxes_, settings_, std::make_unique<LocalViewerChannel>());
-        ASSERT_TRUE(window_->folders().SetSourceFolder(cards_));
-        ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
+        // The operations work without the viewer.
+        OpenWindow();
         ASSERT_EQ(ListTexts(), names);
         ASSERT_TRUE(boxes_.texts.empty());
-        Form().ListBox1->addItem(QStringLiteral("a line from an earlier report"));
+        Form().logList()->addItem(QStringLiteral("a line from an earlier report"));
     }
-
-    TForm1& Form() { return window_->form(); }
-    std::string Source(const std::string& name) const { return cards_ + "/" + name; }
-    std::string Target(const std::string& name) const { return photos_ + "/" + name; }
 
     void Mark(const std::set<int>& rows) {
         for (int row : rows)
-            Form().FileListBox1->item(row)->setSelected(true);
+            Form().sourceFileList()->item(row)->setSelected(true);
     }
     std::set<int> MarkedRows() {
         std::set<int> rows;
-        for (int row = 0; row < Form().FileListBox1->count(); ++row) {
-            if (Form().FileListBox1->item(row)->isSelected()) rows.insert(row);
+        for (int row = 0; row < Form().sourceFileList()->count(); ++row) {
+            if (Form().sourceFileList()->item(row)->isSelected()) rows.insert(row);
         }
         return rows;
     }
 
-    Lines ListTexts() {
-        Lines texts;
-        for (int row = 0; row < Form().FileListBox1->count(); ++row)
-            texts.push_back(Form().FileListBox1->item(row)->text().toStdString());
-        return texts;
-    }
-    Lines LogLines() {
-        Lines lines;
-        for (int row = 0; row < Form().ListBox1->count(); ++row)
-            lines.push_back(Form().ListBox1->item(row)->text().toStdString());
-        return lines;
-    }
-
-    // Clicks and lets the window run until the operation's closing box.
-    void ClickAndWaitForTheClosingBox(QToolButton* button) {
-        const std::size_t boxesBefore = boxes_.texts.size();
-        button->click();
-        ASSERT_TRUE(ProcessEventsUntil([&] {
-            return !boxes_.texts.empty() && boxes_.texts.size() > boxesBefore &&
-                   boxes_.texts.back().ends_with("終了しました.");
-        }));
-    }
-
-    test::TempFolder folder_;
-    std::string cards_ = folder_.MakeFolder("cards");
-    std::string photos_ = folder_.MakeFolder("photos");
-    std::string settings_ = folder_.Join("config/KADORO.INI");
-    RecordingMessageBoxes boxes_;
-    std::unique_ptr<MainWindow> window_;
+    Lines ListTexts() { return Texts(*Form().sourceFileList()); }
 };
 
 TEST_F(MarkedFileOperationsTest, CopyLogsEachFileLeavesATakenNameAloneAndKeepsTheMarks) {
@@ -112,10 +68,10 @@ TEST_F(MarkedFileOperationsTest, CopyLogsEachFileLeavesATakenNameAloneAndKeepsTh
     Open({"P0000001.JPG", "P0000002.JPG", "P0000003.JPG"});
     Mark({0, 1});
 
-    Form().SpeedButton12->click();
-    EXPECT_FALSE(Form().SpeedButton12->isEnabled()) << "no second operation while one goes";
-    EXPECT_FALSE(Form().SpeedButton14->isEnabled());
-    Form().SpeedButton12->click();
+    Form().copyMarkedButton()->click();
+    EXPECT_FALSE(Form().copyMarkedButton()->isEnabled()) << "no second operation while one goes";
+    EXPECT_FALSE(Form().deleteMarkedButton()->isEnabled());
+    Form().copyMarkedButton()->click();
     ASSERT_TRUE(ProcessEventsUntil([this] { return !boxes_.texts.empty(); }));
 
     EXPECT_EQ(LogLines(),
@@ -127,7 +83,7 @@ TEST_F(MarkedFileOperationsTest, CopyLogsEachFileLeavesATakenNameAloneAndKeepsTh
     EXPECT_EQ(test::ReadFileBytes(Target("P0000002.JPG")), old);
     EXPECT_EQ(test::FolderEntries(cards_).size(), 3u);
     EXPECT_EQ(MarkedRows(), (std::set<int>{0, 1}));
-    EXPECT_TRUE(Form().SpeedButton12->isEnabled());
+    EXPECT_TRUE(Form().copyMarkedButton()->isEnabled());
 }
 
 TEST_F(MarkedFileOperationsTest, MoveCopiesWithTheTimeDeletesTheSourceAndRereadsTheList) {
@@ -135,7 +91,7 @@ TEST_F(MarkedFileOperationsTest, MoveCopiesWithTheTimeDeletesTheSourceAndRereads
     test::WriteFileBytes(Source("P0000003.JPG"), {'n', 'e', 'w'});  // shows only after a re-read
     Mark({0});
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton13);
+    ClickAndWaitForTheClosingBox(Form().moveMarkedButton());
 
     EXPECT_EQ(LogLines(), (Lines{Source("P0000001.JPG"), "→ " + Target("P0000001.JPG"),
                                  " 削除 [" + Source("P0000001.JPG") + "]"}));
@@ -203,7 +159,7 @@ TEST_P(MoveKeepsTheSourceTest, LogsTheFailureAndKeepsTheSource) {
 
     {
         const ScopedFaultInjection faults(FaultsFor(c.hindrance));
-        ClickAndWaitForTheClosingBox(Form().SpeedButton13);
+        ClickAndWaitForTheClosingBox(Form().moveMarkedButton());
     }
 
     Lines expected = {Source(name), "→ " + Target(name)};
@@ -228,7 +184,7 @@ TEST_P(MoveKeepsTheSourceTest, LogsTheFailureAndKeepsTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SpeedButton13, MoveKeepsTheSourceTest,
+    MoveButton, MoveKeepsTheSourceTest,
     testing::Values(KeptSourceCase{"TargetTaken", MoveHindrance::TargetTaken, false},
                     KeptSourceCase{"ReadOnlySource", MoveHindrance::ReadOnlySource, true},
                     KeptSourceCase{"FileFlushFails", MoveHindrance::FileFlushFails, false},
@@ -241,7 +197,7 @@ TEST_F(MarkedFileOperationsTest, DeleteAnsweredNoThenAllAsksTwiceAndKeepsTheFirs
     Mark({0, 1, 2});
     boxes_.deleteAnswers = {Answer::No, Answer::All};
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    ClickAndWaitForTheClosingBox(Form().deleteMarkedButton());
 
     EXPECT_EQ(boxes_.texts, (Lines{Source("P0000001.JPG") + "を削除します",
                                    Source("P0000002.JPG") + "を削除します", "削除終了しました."}));
@@ -257,7 +213,7 @@ TEST_F(MarkedFileOperationsTest, DeleteOfAReadOnlyFileFailsAndTheWalkGoesOn) {
     Mark({0, 1});
     boxes_.deleteAnswer = Answer::Yes;
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    ClickAndWaitForTheClosingBox(Form().deleteMarkedButton());
 
     EXPECT_EQ(LogLines(), (Lines{"削除 [" + Source("P0000001.JPG") + "]", " 失敗!",
                                  "削除 [" + Source("P0000002.JPG") + "]"}));
@@ -270,7 +226,7 @@ TEST_F(MarkedFileOperationsTest, DeleteCancelledAtOnceDeletesNothingYetRereadsAn
     Mark({0, 1});
     boxes_.deleteAnswers = {Answer::Cancel, Answer::Yes};
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    ClickAndWaitForTheClosingBox(Form().deleteMarkedButton());
 
     EXPECT_EQ(boxes_.texts, (Lines{Source("P0000001.JPG") + "を削除します", "削除終了しました."}));
     EXPECT_TRUE(LogLines().empty());
@@ -281,7 +237,7 @@ TEST_F(MarkedFileOperationsTest, DeleteCancelledAtOnceDeletesNothingYetRereadsAn
 
 struct NothingMarkedCase {
     const char* name;
-    QToolButton* TForm1::*button;
+    QToolButton* (TForm1::*button)() const;
     const char* closingBox;
 };
 
@@ -294,7 +250,7 @@ class NothingMarkedTest : public MarkedFileOperationsTest,
 
 TEST_P(NothingMarkedTest, ClearsTheLogTouchesNoFileAndStillShowsTheClosingBox) {
     Open({"P0000001.JPG"});
-    ClickAndWaitForTheClosingBox(Form().*GetParam().button);
+    ClickAndWaitForTheClosingBox((Form().*GetParam().button)());
     EXPECT_EQ(boxes_.texts, Lines{GetParam().closingBox});
     EXPECT_TRUE(LogLines().empty());
     EXPECT_EQ(test::FolderEntries(cards_), Lines{"P0000001.JPG"});
@@ -303,14 +259,14 @@ TEST_P(NothingMarkedTest, ClearsTheLogTouchesNoFileAndStillShowsTheClosingBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, NothingMarkedTest,
-    testing::Values(NothingMarkedCase{"Copy", &TForm1::SpeedButton12, "コピー終了しました."},
-                    NothingMarkedCase{"Move", &TForm1::SpeedButton13, "移動終了しました."},
-                    NothingMarkedCase{"Delete", &TForm1::SpeedButton14, "削除終了しました."}),
+    testing::Values(NothingMarkedCase{"Copy", &TForm1::copyMarkedButton, "コピー終了しました."},
+                    NothingMarkedCase{"Move", &TForm1::moveMarkedButton, "移動終了しました."},
+                    NothingMarkedCase{"Delete", &TForm1::deleteMarkedButton, "削除終了しました."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MarkedFileOperationsTest, TheCloseBoxDuringACopyStopsItAfterTheFileAtHandAndKeepsTheLog) {
     Open({"P0000001.JPG", "P0000002.JPG", "P0000003.JPG", "P0000004.JPG"});
-    Form().FileListBox1->selectAll();
+    Form().sourceFileList()->selectAll();
     // The second file's copy waits until the close box has been used: the stop comes while that
     // file is at hand.
     std::atomic<bool> secondAtHand{false};
@@ -325,7 +281,7 @@ TEST_F(MarkedFileOperationsTest, TheCloseBoxDuringACopyStopsItAfterTheFileAtHand
                                            },
                                        .flushError = {}});
     Form().show();
-    Form().SpeedButton12->click();
+    Form().copyMarkedButton()->click();
     ASSERT_TRUE(ProcessEventsUntil([&] { return secondAtHand.load(); }));
     Form().close();
     closed = true;
@@ -390,21 +346,21 @@ TEST_P(MarkTest, FlipsTheShownEntryAndASecondClickFlipsItBack) {
     const Lines names = {"P0000001.JPG", "P0000002.JPG", "P0000003.JPG"};
     Open(Lines(names.begin(), names.begin() + c.files));
     Mark(c.marked);
-    Form().FileListBox1->setCurrentRow(c.currentRow, QItemSelectionModel::NoUpdate);
+    Form().sourceFileList()->setCurrentRow(c.currentRow, QItemSelectionModel::NoUpdate);
     SetPosition(c.shownIndex);  // after the current row: moving it unsets the position
     Form().actions().mark->setEnabled(true);  // as while the viewer is linked
 
     std::set<int> flippedOnce = c.marked;
     if (c.flipped >= 0 && !flippedOnce.erase(c.flipped)) flippedOnce.insert(c.flipped);
-    Form().SpeedButton11->click();
+    Form().markButton()->click();
     EXPECT_EQ(MarkedRows(), flippedOnce);
-    Form().SpeedButton11->click();
+    Form().markButton()->click();
     EXPECT_EQ(MarkedRows(), c.marked);
     EXPECT_EQ(PositionCode(), c.shownIndex);
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SpeedButton11, MarkTest,
+INSTANTIATE_TEST_SUITE_P(MarkButton, MarkTest,
                          testing::Values(MarkCase{"ShownFile", 3, {0}, 0, 1, 1},
                                          MarkCase{"ShownFileAlreadyMarked", 3, {1, 2}, 0, 2, 2},
                                          MarkCase{"CurrentItemWhilePositionUnset", 3, {}, 2, -1, 2},

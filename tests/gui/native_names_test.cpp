@@ -7,19 +7,14 @@
 
 #include <memory>
 
-#include "app/main_window.h"
-#include "channel/local_viewer_channel.h"
 #include "folders/folder_panel.h"
-#include "gui/gui_test.h"
-#include "gui/message_box_doubles.h"
+#include "gui/two_folder_window_test.h"
 #include "support/fixture_files.h"
 #include "support/j6i_fixture.h"
-#include "support/temp_folder.h"
 
 namespace kadoro {
 namespace {
 
-using Lines = std::vector<std::string>;
 using Answer = MessageBoxes::DeleteAnswer;
 
 // 撮影.JPG (shooting), 撮影.J6I and the folder 写真 (photographs), in code page 932.
@@ -28,54 +23,17 @@ const std::string kShotJ6i = "\x8E\x42\x89\x65.J6I";
 const std::string kPhotosFolder = "\x8E\xCA\x90\x5E";
 const test::Bytes kContent = {'J', 'P', 'E', 'G', 0, 1, 2, 3};
 
-class NativeNamesTest : public GuiTest {
+class NativeNamesTest : public TwoFolderWindowTest {
 protected:
-    void TearDown() override {
-        window_.reset();
-        GuiTest::TearDown();
-    }
-
     void Open() {
-        // The viewer is never started here.
-        window_ =
-            std::make_unique<MainWindow>(boxes_, settings_, std::make_unique<LocalViewerChannel>());
-        ASSERT_TRUE(window_->folders().SetSourceFolder(cards_));
-        ASSERT_TRUE(window_->folders().SetDestinationFolder(photos_));
+        OpenWindow();
         ASSERT_TRUE(boxes_.texts.empty());
     }
 
-    TForm1& Form() { return window_->form(); }
-    std::string Source(const std::string& name) const { return cards_ + "/" + name; }
-    std::string Target(const std::string& name) const { return photos_ + "/" + name; }
-
-    static Lines Texts(const QListWidget& list, int from = 0) {
-        Lines texts;
-        for (int row = from; row < list.count(); ++row)
-            texts.push_back(list.item(row)->text().toStdString());
-        return texts;
-    }
-    Lines LogLines() { return Texts(*Form().ListBox1); }
-
     void MarkOnly(int row) {
-        Form().FileListBox1->clearSelection();
-        Form().FileListBox1->item(row)->setSelected(true);
+        Form().sourceFileList()->clearSelection();
+        Form().sourceFileList()->item(row)->setSelected(true);
     }
-
-    void ClickAndWaitForTheClosingBox(QAbstractButton* button) {
-        const std::size_t boxesBefore = boxes_.texts.size();
-        button->click();
-        ASSERT_TRUE(ProcessEventsUntil([&] {
-            return boxes_.texts.size() > boxesBefore &&
-                   boxes_.texts.back().ends_with("終了しました.");
-        }));
-    }
-
-    test::TempFolder folder_;
-    std::string cards_ = folder_.MakeFolder("cards");
-    std::string photos_ = folder_.MakeFolder("photos");
-    std::string settings_ = folder_.Join("config/KADORO.INI");
-    RecordingMessageBoxes boxes_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(NativeNamesTest, ListsShowTheNamesDecodedAndKeepTheirBytes) {
@@ -85,9 +43,9 @@ TEST_F(NativeNamesTest, ListsShowTheNamesDecodedAndKeepTheirBytes) {
     test::WriteFileBytes(Source(kPhotosFolder + "/" + kShotJpg), kContent);
     Open();
 
-    EXPECT_EQ(Texts(*Form().FileListBox1), (Lines{"P0000001.JPG", "撮影.JPG"}));
+    EXPECT_EQ(Texts(*Form().sourceFileList()), (Lines{"P0000001.JPG", "撮影.JPG"}));
     EXPECT_EQ(window_->sourceFiles().NameAt(1), kShotJpg);
-    QListWidget& folders = *Form().DirectoryListBox2;
+    QListWidget& folders = *Form().sourceFolderList();
     EXPECT_EQ(Texts(folders, folders.currentRow() + 1), Lines{"写真"});
 
     // Entering the folder by its shown name reaches the real one.
@@ -95,7 +53,7 @@ TEST_F(NativeNamesTest, ListsShowTheNamesDecodedAndKeepTheirBytes) {
     QTest::keyClick(&folders, Qt::Key_Return);
     EXPECT_EQ(window_->folders().SourceFolder(), Source(kPhotosFolder));
     EXPECT_EQ(folders.currentItem()->text().toStdString(), "写真");
-    EXPECT_EQ(Texts(*Form().FileListBox1), Lines{"撮影.JPG"});
+    EXPECT_EQ(Texts(*Form().sourceFileList()), Lines{"撮影.JPG"});
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
@@ -104,17 +62,17 @@ TEST_F(NativeNamesTest, CopyThenDeleteWorkOnTheRealFileAndLogItsShownName) {
     Open();
     MarkOnly(0);
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton12);
+    ClickAndWaitForTheClosingBox(Form().copyMarkedButton());
     EXPECT_EQ(LogLines(), (Lines{cards_ + "/撮影.JPG", "→ " + photos_ + "/撮影.JPG", " "}));
     EXPECT_EQ(test::FolderEntries(photos_), Lines{kShotJpg});
     EXPECT_EQ(test::ReadFileBytes(Target(kShotJpg)), kContent);
 
     boxes_.deleteAnswer = Answer::Yes;
-    ClickAndWaitForTheClosingBox(Form().SpeedButton14);
+    ClickAndWaitForTheClosingBox(Form().deleteMarkedButton());
     EXPECT_EQ(boxes_.texts.at(1), cards_ + "/撮影.JPGを削除します");
     EXPECT_EQ(LogLines(), Lines{"削除 [" + cards_ + "/撮影.JPG]"});
     EXPECT_TRUE(test::FolderEntries(cards_).empty());
-    EXPECT_TRUE(Texts(*Form().FileListBox1).empty());
+    EXPECT_TRUE(Texts(*Form().sourceFileList()).empty());
 }
 
 TEST_F(NativeNamesTest, MoveWorksOnTheRealFileAndLogsItsShownName) {
@@ -122,7 +80,7 @@ TEST_F(NativeNamesTest, MoveWorksOnTheRealFileAndLogsItsShownName) {
     Open();
     MarkOnly(0);
 
-    ClickAndWaitForTheClosingBox(Form().SpeedButton13);
+    ClickAndWaitForTheClosingBox(Form().moveMarkedButton());
     EXPECT_EQ(LogLines(), (Lines{cards_ + "/撮影.JPG", "→ " + photos_ + "/撮影.JPG",
                                  " 削除 [" + cards_ + "/撮影.JPG]"}));
     EXPECT_EQ(test::FolderEntries(photos_), Lines{kShotJpg});
@@ -134,14 +92,14 @@ TEST_F(NativeNamesTest, ReportAndConversionShowTheNameAndConvertTheRealFile) {
     test::WriteJ6iFile(Source(kShotJ6i));
     Open();
     MarkOnly(0);
-    Form().FileListBox1->setCurrentRow(0, QItemSelectionModel::Select);
+    Form().sourceFileList()->setCurrentRow(0, QItemSelectionModel::Select);
 
-    QTest::keyClick(Form().FileListBox1, Qt::Key_Return);
+    QTest::keyClick(Form().sourceFileList(), Qt::Key_Return);
     ASSERT_FALSE(LogLines().empty());
     EXPECT_EQ(LogLines().front(), "[撮影.J6I]の情報");
 
-    Form().CheckBox1->setChecked(true);  // delete the source once its copy is in place
-    ClickAndWaitForTheClosingBox(Form().Button2);
+    Form().deleteSourceBox()->setChecked(true);  // delete the source once its copy is in place
+    ClickAndWaitForTheClosingBox(Form().startButton());
     const Lines log = LogLines();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[0], "撮影.J6I");

@@ -53,13 +53,13 @@ void PrintTo(const WindowControl& c, std::ostream* out) {
 }
 
 const WindowControl kZoomCombos[] = {
-    {"MainWindow", [](Windows& w) { return w.form1.ComboBox2; }, {}},
-    {"Toolbar", [](Windows& w) { return w.form2.ComboBox1; }, {}},
+    {"MainWindow", [](Windows& w) { return w.form1.zoomBox(); }, {}},
+    {"Toolbar", [](Windows& w) { return w.form2.zoomBox(); }, {}},
 };
 
 const WindowControl kPositionLabels[] = {
-    {"MainWindow", [](Windows& w) { return w.form1.Label2; }, {312, 24, 41, 13}},
-    {"Toolbar", [](Windows& w) { return w.form2.Label2; }, {400, 10, 41, 13}},
+    {"MainWindow", [](Windows& w) { return w.form1.positionLabel(); }, {312, 24, 41, 13}},
+    {"Toolbar", [](Windows& w) { return w.form2.positionLabel(); }, {400, 10, 41, 13}},
 };
 
 // Passes the painting of a view's items on to its delegate, keeping the options of each.
@@ -182,12 +182,12 @@ TEST_P(PositionLabelTest, AWideLabelLiesOverItsNeighboursAndLeavesThemTheirClick
 
 TEST_F(ReadableControlsTest, APositionSetWhileTheWindowIsHiddenShowsWholeOnceShown) {
     TForm1 form;
-    form.Label2->setText(QStringLiteral("40000/40000"));
+    form.positionLabel()->setText(QStringLiteral("40000/40000"));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_GE(form.Label2->contentsRect().width(),
-              form.Label2->fontMetrics().horizontalAdvance(form.Label2->text()));
-    EXPECT_EQ(form.Label2->geometry().topLeft(), QPoint(312, 24));
+    EXPECT_GE(form.positionLabel()->contentsRect().width(),
+              form.positionLabel()->fontMetrics().horizontalAdvance(form.positionLabel()->text()));
+    EXPECT_EQ(form.positionLabel()->geometry().topLeft(), QPoint(312, 24));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PositionLabelTest, testing::ValuesIn(kPositionLabels),

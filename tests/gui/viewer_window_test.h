@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "channel/local_viewer_channel.h"
 #include "gui/gui_test.h"
+#include "gui/main_window_test_access.h"
 #include "gui/message_box_doubles.h"
 #include "support/fixture_files.h"
 #include "support/temp_folder.h"
@@ -50,7 +51,7 @@ protected:
 
     // Starts lumo and links to it, as the user does, and waits until the link is up.
     void Link() {
-        form().SpeedButton16->click();
+        form().linkButton()->click();
         ASSERT_TRUE(ProcessEventsUntil([this] { return state().linked(); }));
         ASSERT_TRUE(WaitForMacros(1));
     }
@@ -60,7 +61,7 @@ protected:
         bool ended = false;
         const QMetaObject::Connection connection = QObject::connect(
             &window_->viewerLink(), &ViewerLink::linkAttemptEnded, [&ended] { ended = true; });
-        form().SpeedButton16->click();
+        form().linkButton()->click();
         const bool result = ProcessEventsUntil([&ended] { return ended; });
         QObject::disconnect(connection);
         return result;
@@ -69,7 +70,7 @@ protected:
     // Lets the window's events run until every request given to the viewer so far is done.
     bool WaitForViewerRequests() {
         bool done = false;
-        window_->viewer().Ask<bool>(
+        MainWindowTestAccess::Viewer(*window_).Ask<bool>(
             &form(), [](ViewerChannel&) { return true; }, [&done](bool) { done = true; });
         return ProcessEventsUntil([&done] { return done; });
     }
@@ -86,7 +87,8 @@ protected:
     }
     // Sends a marker macro and waits until lumo has it: every macro sent before has arrived.
     std::vector<QByteArray> MacrosUpToMarker(std::size_t skip) {
-        window_->viewer().Post([](ViewerChannel& channel) { channel.Execute("Marker()"); });
+        MainWindowTestAccess::Viewer(*window_).Post(
+            [](ViewerChannel& channel) { channel.Execute("Marker()"); });
         ProcessEventsUntil([&] {
             const std::vector<QByteArray> all = sandbox_.Macros();
             return !all.empty() && all.back() == "Marker()";

@@ -113,11 +113,11 @@ int main(int argc, char** argv) {
     const QRect frame = form.frameGeometry();
     if (!SaveRect(out.filePath(QStringLiteral("main-window.png")), frame)) return 1;
 
-    form.SpeedButton16->click();
+    form.linkButton()->click();
     if (!Wait(10000, [&] { return window.viewerState().linked(); })) return 2;
     Wait(1500);
     kadoro::LocalViewerChannel probe(lumo);
-    QListWidget& list = *form.FileListBox1;
+    QListWidget& list = *form.sourceFileList();
     list.setCurrentRow(0);
     emit list.itemDoubleClicked(list.item(0));
     Wait(2000);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     list.setCurrentRow(0);
     emit list.itemDoubleClicked(list.item(0));
     Wait(1000);
-    form.SpeedButton15->click();
+    form.browseModeButton()->click();
     Wait(2000);
     const QRect viewer = lumoRect();
     if (!SaveRect(
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
                   viewer.bottom() + 20))) {
         return 1;
     }
-    window.browseMode().toolbar().SpeedButton12->click();
+    window.browseMode().toolbar().closeButton()->click();
     window.viewerLink().ShutDownViewer(true);
     Wait(500);
     return 0;

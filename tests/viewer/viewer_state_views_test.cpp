@@ -32,14 +32,14 @@ TEST_P(ViewerStateViewsTest, BothWindowsShowTheState) {
     TForm1 form1;
     TForm2 form2(form1.actions());
     ViewerState state;
-    ShowViewerStateIn(state, *form1.Label2, *form1.ComboBox2);
-    ShowViewerStateIn(state, *form2.Label2, *form2.ComboBox1);
+    ShowViewerStateIn(state, *form1.positionLabel(), *form1.zoomBox());
+    ShowViewerStateIn(state, *form2.positionLabel(), *form2.zoomBox());
     state.ResetEntries(3);
     c.change(state);
 
-    for (QLabel* label : {form1.Label2, form2.Label2})
+    for (QLabel* label : {form1.positionLabel(), form2.positionLabel()})
         EXPECT_EQ(label->text().toStdString(), c.position);
-    for (QComboBox* zoom : {form1.ComboBox2, form2.ComboBox1}) {
+    for (QComboBox* zoom : {form1.zoomBox(), form2.zoomBox()}) {
         EXPECT_EQ(zoom->currentIndex(), c.zoomItem);
         EXPECT_EQ(zoom->currentText().toStdString(), c.zoomText);
     }

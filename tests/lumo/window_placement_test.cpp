@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "viewer/lumo_test.h"
+#include "lumo/lumo_test.h"
 
 namespace kadoro::test {
 namespace {

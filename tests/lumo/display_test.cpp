@@ -4,12 +4,12 @@
 #include <functional>
 #include <optional>
 
+#include "lumo/lumo_test.h"
 #include "readers/j6i_export_format.h"
 #include "readers/j6i_picture.h"
 #include "support/j6i_fixture.h"
 #include "support/picture_fixture.h"
 #include "support/rel_fixture.h"
-#include "viewer/lumo_test.h"
 
 namespace kadoro::test {
 namespace {

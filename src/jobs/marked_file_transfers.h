@@ -1,4 +1,4 @@
-// The operations on the marked files of the source list: copy, move and delete.
+// The copy and the move of the marked files of the source list, as background jobs.
 #pragma once
 
 #include <QObject>
@@ -13,23 +13,21 @@ class TForm1;
 
 // The marks are those of the source file list, the same a conversion run uses.
 // Copy and move are jobs of the window's job runner: off the window's thread, with its progress
-// dialog and cancel. Delete asks before each file and so stays on the window's thread. Copies never
-// replace a file, and a moved source goes only once its copy is on disk and only if it is still the
-// file that was copied.
-class MarkedFileOperations : public QObject {
+// dialog and cancel (the deletion, which asks before each file, stays on the window's thread:
+// folders/marked_file_deletion.h). Copies never replace a file, and a moved source goes only once
+// its copy is on disk and only if it is still the file that was copied.
+class MarkedFileTransfers : public QObject {
     Q_OBJECT
 
 public:
-    // Connects the form's copy, move and delete actions.
-    MarkedFileOperations(TForm1& form, JobRunner& jobs, MessageBoxes& boxes, SourceFileList& files,
-                         FolderPanel& folders);
+    // Connects the form's copy and move actions.
+    MarkedFileTransfers(TForm1& form, JobRunner& jobs, MessageBoxes& boxes, SourceFileList& files,
+                        FolderPanel& folders);
 
     // Copies the marked files to the destination folder; the marks stay.
     void CopyMarked();
     // Moves them there, then lists the source folder again.
     void MoveMarked();
-    // Deletes them, asking first for each until told "all", then lists the source folder again.
-    void DeleteMarked();
 
 private:
     enum class Transfer { Copy, Move };

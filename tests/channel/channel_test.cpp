@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "viewer/lumo_test.h"
+#include "lumo/lumo_test.h"
 
 namespace kadoro::test {
 namespace {

@@ -1,5 +1,5 @@
-// Mark, copy, move and delete of the marked files, with the core's file operations.
-#include "jobs/marked_file_operations.h"
+// Copy and move of the marked files, with the core's file operations.
+#include "jobs/marked_file_transfers.h"
 
 #include <algorithm>
 
@@ -83,26 +83,22 @@ std::size_t WalkTransfer(const std::vector<TransferEntry>& entries, std::size_t 
 
 }  // namespace
 
-MarkedFileOperations::MarkedFileOperations(TForm1& form, JobRunner& jobs, MessageBoxes& boxes,
-                                           SourceFileList& files, FolderPanel& folders)
+MarkedFileTransfers::MarkedFileTransfers(TForm1& form, JobRunner& jobs, MessageBoxes& boxes,
+                                         SourceFileList& files, FolderPanel& folders)
     : form_(form), jobs_(jobs), boxes_(boxes), files_(files), folders_(folders) {
-    connect(form.actions().copyMarked, &QAction::triggered, this,
-            &MarkedFileOperations::CopyMarked);
-    connect(form.actions().moveMarked, &QAction::triggered, this,
-            &MarkedFileOperations::MoveMarked);
-    connect(form.actions().deleteMarked, &QAction::triggered, this,
-            &MarkedFileOperations::DeleteMarked);
+    connect(form.actions().copyMarked, &QAction::triggered, this, &MarkedFileTransfers::CopyMarked);
+    connect(form.actions().moveMarked, &QAction::triggered, this, &MarkedFileTransfers::MoveMarked);
 }
 
-void MarkedFileOperations::CopyMarked() {
+void MarkedFileTransfers::CopyMarked() {
     StartTransfer(Transfer::Copy);
 }
 
-void MarkedFileOperations::MoveMarked() {
+void MarkedFileTransfers::MoveMarked() {
     StartTransfer(Transfer::Move);
 }
 
-void MarkedFileOperations::StartTransfer(Transfer transfer) {
+void MarkedFileTransfers::StartTransfer(Transfer transfer) {
     if (jobs_.Running()) return;
     // The job sees the list as it is now; the controls that could change it are disabled
     // until the walk ends.
@@ -141,39 +137,6 @@ void MarkedFileOperations::StartTransfer(Transfer transfer) {
             }
             boxes_.Inform(&form_, QString::fromStdString(closing));
         });
-}
-
-void MarkedFileOperations::DeleteMarked() {
-    if (jobs_.Running()) return;
-    jobs_.log().Clear();
-    bool deleteAll = false;
-    // The count is read again for every entry.
-    for (int row = 0; row < files_.count(); ++row) {
-        if (files_.IsMarked(row)) {
-            const std::string path = files_.PathAt(row);
-            const std::string shown = Shown(path);
-            bool remove = true;
-            if (!deleteAll) {
-                jobs_.log().ShowPending();  // the lines so far are in view while the question waits
-                const QString question =
-                    QString::fromStdString(FormatText(texts::kMarkedDeleteQuestion, shown.c_str()));
-                const MessageBoxes::DeleteAnswer answer = boxes_.AskDelete(&form_, question);
-                if (answer == MessageBoxes::DeleteAnswer::Cancel) break;
-                deleteAll = answer == MessageBoxes::DeleteAnswer::All;
-                remove = answer != MessageBoxes::DeleteAnswer::No;
-            }
-            if (remove) {
-                jobs_.log().AppendLine(FormatText(texts::kMarkedDeleting, shown.c_str()));
-                if (DeleteFileChecked(path) != DeleteOutcome::Deleted) {
-                    jobs_.log().AppendLine(texts::kMarkedDeleteFailed);
-                }
-            }
-        }
-        jobs_.log().ScrollToEnd();
-    }
-    jobs_.log().ShowPending();
-    folders_.RereadFileList();
-    boxes_.Inform(&form_, QString::fromUtf8(texts::kDeleteFinished));
 }
 
 }  // namespace kadoro

@@ -32,14 +32,16 @@ std::vector<std::string> ListedNames(const QListWidget& list) {
 
 bool ViewerControlsEnabled(TForm1& form, bool enabled) {
     for (QWidget* control :
-         {static_cast<QWidget*>(form.CheckBox4), static_cast<QWidget*>(form.SpeedButton2),
-          static_cast<QWidget*>(form.SpeedButton3), static_cast<QWidget*>(form.SpeedButton4),
-          static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Label2),
-          static_cast<QWidget*>(form.ComboBox2), static_cast<QWidget*>(form.SpeedButton5),
-          static_cast<QWidget*>(form.SpeedButton6), static_cast<QWidget*>(form.SpeedButton7),
-          static_cast<QWidget*>(form.SpeedButton8), static_cast<QWidget*>(form.SpeedButton9),
-          static_cast<QWidget*>(form.SpeedButton10), static_cast<QWidget*>(form.SpeedButton11),
-          static_cast<QWidget*>(form.SpeedButton15)}) {
+         {static_cast<QWidget*>(form.viewerFilesBox()), static_cast<QWidget*>(form.zoomOutButton()),
+          static_cast<QWidget*>(form.actualSizeButton()),
+          static_cast<QWidget*>(form.zoomInButton()), static_cast<QWidget*>(form.zoomLabel()),
+          static_cast<QWidget*>(form.positionLabel()), static_cast<QWidget*>(form.zoomBox()),
+          static_cast<QWidget*>(form.rotateLeftButton()),
+          static_cast<QWidget*>(form.rotateRightButton()),
+          static_cast<QWidget*>(form.previousButton()), static_cast<QWidget*>(form.firstButton()),
+          static_cast<QWidget*>(form.nextButton()), static_cast<QWidget*>(form.lastButton()),
+          static_cast<QWidget*>(form.markButton()),
+          static_cast<QWidget*>(form.browseModeButton())}) {
         if (control->isEnabled() != enabled) return false;
     }
     return true;
@@ -58,18 +60,18 @@ protected:
 TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
     OpenWindowOn({"A.JPG", "B.J6I", "C.REL", "D.BMP"});
     form().show();
-    form().ComboBox2->setCurrentIndex(3);
+    form().zoomBox()->setCurrentIndex(3);
     Link();
 
     EXPECT_EQ(MacrosUpToMarker(0), Macros{kPlaceWindow});
     ASSERT_EQ(sandbox_.Pids().size(), 1u);
-    EXPECT_FALSE(form().SpeedButton16->isEnabled());
-    EXPECT_TRUE(form().SpeedButton17->isEnabled());
+    EXPECT_FALSE(form().linkButton()->isEnabled());
+    EXPECT_TRUE(form().unlinkButton()->isEnabled());
     EXPECT_TRUE(ViewerControlsEnabled(form(), true));
-    EXPECT_EQ(form().Label2->text().toStdString(), "0/3");
-    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "100%");
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), "0/3");
+    EXPECT_EQ(form().zoomBox()->currentText().toStdString(), "100%");
     EXPECT_EQ(state().zoomPercent(), 100);
-    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_TRUE(form().viewerWatchTimer()->isActive());
     // The lower right corner of the desktop, 20 pixels above its bottom, 480 pixels high, but
     // never higher than the design: under a thin frame (or none) the window keeps its size.
     const WindowRect desktop = probe_.DesktopRect();
@@ -81,20 +83,20 @@ TEST_F(ViewerLinkTest, LinkingStartsLumoPlacesBothWindowsAndQuittingEndsIt) {
     EXPECT_EQ(outer.top() + outer.height(), desktop.bottom - 20);
 
     // The viewer's own file mask, then quitting brings the default one back.
-    form().CheckBox4->setChecked(true);
-    EXPECT_EQ(ListedNames(*form().FileListBox1),
+    form().viewerFilesBox()->setChecked(true);
+    EXPECT_EQ(ListedNames(*form().sourceFileList()),
               (std::vector<std::string>{"A.JPG", "B.J6I", "D.BMP"}));
     const qint64 lumo = sandbox_.Pids().front();
-    form().SpeedButton17->click();
+    form().unlinkButton()->click();
     EXPECT_TRUE(ProcessEventsUntil([&] { return !test::LumoRunning(lumo); }));
     EXPECT_FALSE(state().linked());
-    EXPECT_FALSE(form().CheckBox4->isChecked());
-    EXPECT_EQ(ListedNames(*form().FileListBox1),
+    EXPECT_FALSE(form().viewerFilesBox()->isChecked());
+    EXPECT_EQ(ListedNames(*form().sourceFileList()),
               (std::vector<std::string>{"A.JPG", "B.J6I", "C.REL"}));
     EXPECT_TRUE(ViewerControlsEnabled(form(), false));
-    EXPECT_TRUE(form().SpeedButton16->isEnabled());
-    EXPECT_FALSE(form().SpeedButton17->isEnabled());
-    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_TRUE(form().linkButton()->isEnabled());
+    EXPECT_FALSE(form().unlinkButton()->isEnabled());
+    EXPECT_TRUE(form().viewerWatchTimer()->isActive());
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
@@ -106,12 +108,12 @@ TEST_F(ViewerLinkTest, AViewerThatCannotBeStartedGivesTheMessageAndLeavesTheWind
     ASSERT_TRUE(ClickLinkAndWaitForTheAttempt());
 
     EXPECT_EQ(boxes_.texts, std::vector<std::string>{"LUMOとの通信に失敗しました！"});
-    EXPECT_TRUE(form().SpeedButton16->isEnabled());
-    EXPECT_TRUE(form().SpeedButton17->isEnabled());
+    EXPECT_TRUE(form().linkButton()->isEnabled());
+    EXPECT_TRUE(form().unlinkButton()->isEnabled());
     EXPECT_TRUE(ViewerControlsEnabled(form(), false));
     // The rest of the connect runs all the same.
-    EXPECT_EQ(form().Label2->text().toStdString(), "0/2");
-    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), "0/2");
+    EXPECT_TRUE(form().viewerWatchTimer()->isActive());
     const QRect outer = form().frameGeometry();
     EXPECT_EQ(outer.height(), height);
     EXPECT_EQ(outer.top() + outer.height(), probe_.DesktopRect().bottom - 20);
@@ -132,14 +134,14 @@ TEST_P(ViewerGoneTest, AKilledLumoIsNoticedWithinASecondAndTheWindowUnlinksWithT
     OpenWindowOn({"A.JPG", "B.JPG", "C.JPG", "D.JPG"});
     form().show();
     Link();
-    form().FileListBox1->setCurrentRow(0);
-    form().SpeedButton9->click();
+    form().sourceFileList()->setCurrentRow(0);
+    form().nextButton()->click();
     TForm2& toolbar = window_->browseMode().toolbar();
     if (GetParam().browsing) {
-        form().SpeedButton15->click();
-        toolbar.SlideMillisecondsPerSecond = 50;
-        toolbar.CheckBox1->click();
-        ASSERT_TRUE(toolbar.Timer1->isActive());
+        form().browseModeButton()->click();
+        window_->browseMode().slideShow().SetMillisecondsPerSecond(50);
+        toolbar.slideShowBox()->click();
+        ASSERT_TRUE(window_->browseMode().slideShow().timer().isActive());
     }
     const qint64 lumo = sandbox_.Pids().front();
 
@@ -155,21 +157,21 @@ TEST_P(ViewerGoneTest, AKilledLumoIsNoticedWithinASecondAndTheWindowUnlinksWithT
 #endif
 
     EXPECT_EQ(boxes_.texts, std::vector<std::string>{"LUMOとの通信に失敗しました！"});
-    EXPECT_TRUE(form().SpeedButton16->isEnabled());
-    EXPECT_FALSE(form().SpeedButton17->isEnabled());
+    EXPECT_TRUE(form().linkButton()->isEnabled());
+    EXPECT_FALSE(form().unlinkButton()->isEnabled());
     EXPECT_TRUE(ViewerControlsEnabled(form(), false));
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(toolbar.isVisible());
     EXPECT_FALSE(state().browsing());
-    EXPECT_FALSE(toolbar.Timer1->isActive());
+    EXPECT_FALSE(window_->browseMode().slideShow().timer().isActive());
 
     // Nothing steps on any more: no report, no label moving with no picture anywhere.
-    const QString label = form().Label2->text();
-    form().ListBox1->clear();
-    form().SpeedButton9->click();
+    const QString label = form().positionLabel()->text();
+    form().logList()->clear();
+    form().nextButton()->click();
     QTest::qWait(400);
-    EXPECT_EQ(form().Label2->text(), label);
-    EXPECT_EQ(form().ListBox1->count(), 0);
+    EXPECT_EQ(form().positionLabel()->text(), label);
+    EXPECT_EQ(form().logList()->count(), 0);
     EXPECT_EQ(boxes_.texts.size(), 1u);
 
     // The link button starts a new lumo and links again.
@@ -190,7 +192,7 @@ TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
     window_->folders().RereadFileList();
     form().show();
     Link();
-    QListWidget& list = *form().FileListBox1;
+    QListWidget& list = *form().sourceFileList();
 
     // The first open after the link places lumo's window again before the file.
     list.setCurrentRow(1);
@@ -198,7 +200,7 @@ TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, entry);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, entry);
     EXPECT_EQ(state().positionIndex(), 1);
-    EXPECT_FALSE(form().ListBox1->count() == 0);
+    EXPECT_FALSE(form().logList()->count() == 0);
 
     // Enter opens too, without the placement; an index file goes to lumo as it is.
     list.setCurrentRow(2);
@@ -213,9 +215,9 @@ TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
 
     // With the current entry deselected, nothing happens at all, not even a report.
     list.item(3)->setSelected(false);
-    form().ListBox1->clear();
+    form().logList()->clear();
     QTest::keyClick(&list, Qt::Key_Return);
-    EXPECT_EQ(form().ListBox1->count(), 0);
+    EXPECT_EQ(form().logList()->count(), 0);
 
     EXPECT_EQ(MacrosUpToMarker(1), (Macros{kPlaceWindow, OpenMacro("B.JPG"), OpenMacro("C.REL")}));
 }
@@ -223,10 +225,10 @@ TEST_F(ViewerLinkTest, OpeningFromTheListReportsTheFileAndShowsItInLumo) {
 TEST_F(ViewerLinkTest, OpeningWhileUnlinkedWritesTheReportOnly) {
     OpenWindowOn({"A.JPG", "B.JPG"});
     form().show();
-    form().FileListBox1->setCurrentRow(1);
-    QTest::keyClick(form().FileListBox1, Qt::Key_Return);
+    form().sourceFileList()->setCurrentRow(1);
+    QTest::keyClick(form().sourceFileList(), Qt::Key_Return);
 
-    EXPECT_GT(form().ListBox1->count(), 0);
+    EXPECT_GT(form().logList()->count(), 0);
     EXPECT_EQ(state().position(), ViewerState::Position::Unset);
     EXPECT_FALSE(state().linked());
     EXPECT_TRUE(sandbox_.Pids().empty());
@@ -268,27 +270,27 @@ TEST_F(ViewerLinkTest, WithTheViewerStoppedEveryControlStillAnswers) {
     form().show();
     Link();
     const qint64 lumo = sandbox_.Pids().front();
-    form().FileListBox1->setCurrentRow(0);
+    form().sourceFileList()->setCurrentRow(0);
     ASSERT_EQ(::kill(static_cast<pid_t>(lumo), SIGSTOP), 0);
 
     // A question lumo cannot answer while it is stopped: until it is answered, every request
     // after it waits too, and none of the clicks below may wait for them.
     bool answered = false;
-    window_->viewer().Ask<bool>(
+    MainWindowTestAccess::Viewer(*window_).Ask<bool>(
         &form(), [](ViewerChannel& channel) { return channel.FindWindow().has_value(); },
         [&answered](bool) { answered = true; });
 
-    form().SpeedButton9->click();
-    EXPECT_EQ(form().Label2->text().toStdString(), "1/3");
-    form().SpeedButton4->click();
-    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "110%");
+    form().nextButton()->click();
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), "1/3");
+    form().zoomInButton()->click();
+    EXPECT_EQ(form().zoomBox()->currentText().toStdString(), "110%");
     window_->viewerLink().WatchViewerWindow();
-    form().SpeedButton15->click();
+    form().browseModeButton()->click();
     EXPECT_TRUE(window_->browseMode().toolbar().isVisible());
-    window_->browseMode().toolbar().SpeedButton12->click();
+    window_->browseMode().toolbar().closeButton()->click();
     EXPECT_TRUE(form().isVisible());
-    form().SpeedButton17->click();
-    EXPECT_TRUE(form().SpeedButton16->isEnabled());
+    form().unlinkButton()->click();
+    EXPECT_TRUE(form().linkButton()->isEnabled());
     EXPECT_FALSE(state().linked());
     EXPECT_FALSE(answered) << "a click waited for the stopped viewer";
 
@@ -313,7 +315,7 @@ TEST_P(ViewerExitTest, LeavingWithTheLinkUpClosesLumo) {
     const qint64 lumo = sandbox_.Pids().front();
 
     if (GetParam().exitButton) {
-        form().SpeedButton1->click();
+        form().viewerExitButton()->click();
     } else {
         form().close();
     }
@@ -321,7 +323,7 @@ TEST_P(ViewerExitTest, LeavingWithTheLinkUpClosesLumo) {
     EXPECT_FALSE(state().linked());
     EXPECT_TRUE(ProcessEventsUntil([&] { return !test::LumoRunning(lumo); }));
     EXPECT_EQ(std::filesystem::exists(config_.Join("KADORO.INI")), GetParam().settingsWritten);
-    EXPECT_EQ(form().SpeedButton16->isEnabled(), GetParam().startButtonEnabledAfter);
+    EXPECT_EQ(form().linkButton()->isEnabled(), GetParam().startButtonEnabledAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exits, ViewerExitTest,

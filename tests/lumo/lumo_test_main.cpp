@@ -1,5 +1,5 @@
-// The viewer tests' main: an application object on the offscreen platform unless told otherwise,
-// which the lumo processes they start inherit.
+// The tests of the viewer channel and lumo: an application object on the offscreen platform
+// unless told otherwise, which the lumo processes they start inherit.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -20,6 +20,7 @@ using Macros = std::vector<QByteArray>;
 class BrowseModeTest : public ViewerWindowTest {
 protected:
     TForm2& toolbar() { return window_->browseMode().toolbar(); }
+    SlideShow& slideShow() { return window_->browseMode().slideShow(); }
     int LumoTop() {
         const std::optional<ViewerWindow> lumo = probe_.FindWindow();
         if (!lumo) return -1;
@@ -31,22 +32,22 @@ TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
     OpenWindowOn({"A.JPG", "B.JPG", "C.JPG"});
     form().show();
     Link();
-    form().FileListBox1->setCurrentRow(0);
-    form().SpeedButton9->click();
-    form().SpeedButton4->click();  // 110 %
-    toolbar().ComboBox2->setCurrentIndex(6);
-    toolbar().SlideSeconds = 7;
+    form().sourceFileList()->setCurrentRow(0);
+    form().nextButton()->click();
+    form().zoomInButton()->click();  // 110 %
+    toolbar().slideIntervalBox()->setCurrentIndex(6);
+    slideShow().SetIntervalSeconds(7);
 
-    form().SpeedButton15->click();
+    form().browseModeButton()->click();
     EXPECT_TRUE(toolbar().isVisible());
     EXPECT_TRUE(toolbar().isEnabled());
     EXPECT_FALSE(form().isVisible());
     EXPECT_TRUE(state().browsing());
-    EXPECT_FALSE(form().Timer1->isActive());
-    EXPECT_EQ(toolbar().SlideSeconds, 3);
-    EXPECT_EQ(toolbar().ComboBox2->currentText().toStdString(), "3秒間閣");
-    EXPECT_EQ(toolbar().Label2->text().toStdString(), "1/3");
-    EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "110%");
+    EXPECT_FALSE(form().viewerWatchTimer()->isActive());
+    EXPECT_EQ(slideShow().intervalSeconds(), 3);
+    EXPECT_EQ(toolbar().slideIntervalBox()->currentText().toStdString(), "3秒間閣");
+    EXPECT_EQ(toolbar().positionLabel()->text().toStdString(), "1/3");
+    EXPECT_EQ(toolbar().zoomBox()->currentText().toStdString(), "110%");
     // Lumo's window starts just below the toolbar's outer frame. Under a window manager the frame
     // comes a moment after the toolbar shows, and lumo moves down to it.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
@@ -57,26 +58,26 @@ TEST_F(BrowseModeTest, TheToolbarTakesThePlaceOfTheMainWindowUntilItCloses) {
         ProcessEventsUntil([&] { return LumoTop() == toolbar().frameGeometry().height(); }));
 
     // The toolbar steps and zooms through the main window, and both windows show the result.
-    toolbar().SpeedButton7->click();
-    EXPECT_EQ(toolbar().Label2->text().toStdString(), "2/3");
-    EXPECT_EQ(form().Label2->text().toStdString(), "2/3");
-    toolbar().ComboBox1->setCurrentIndex(19);
-    emit toolbar().ComboBox1->activated(19);
-    EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "200%");
-    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "200%");
+    toolbar().nextButton()->click();
+    EXPECT_EQ(toolbar().positionLabel()->text().toStdString(), "2/3");
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), "2/3");
+    toolbar().zoomBox()->setCurrentIndex(19);
+    emit toolbar().zoomBox()->activated(19);
+    EXPECT_EQ(toolbar().zoomBox()->currentText().toStdString(), "200%");
+    EXPECT_EQ(form().zoomBox()->currentText().toStdString(), "200%");
     EXPECT_EQ(state().zoomPercent(), 200);
 
-    toolbar().SpeedButton12->click();
+    toolbar().closeButton()->click();
     EXPECT_FALSE(toolbar().isVisible());
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(state().browsing());
-    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_TRUE(form().viewerWatchTimer()->isActive());
     EXPECT_TRUE(ProcessEventsUntil([&] { return LumoTop() == 0; }));
 
     // Back in the main window, the hidden toolbar still follows the one viewer state.
-    form().SpeedButton4->click();
-    EXPECT_EQ(form().ComboBox2->currentText().toStdString(), "210%");
-    EXPECT_EQ(toolbar().ComboBox1->currentText().toStdString(), "210%");
+    form().zoomInButton()->click();
+    EXPECT_EQ(form().zoomBox()->currentText().toStdString(), "210%");
+    EXPECT_EQ(toolbar().zoomBox()->currentText().toStdString(), "210%");
 
     EXPECT_EQ(MacrosUpToMarker(1), (Macros{OpenMacro("A.JPG"), "ZoomRate(110)", OpenMacro("B.JPG"),
                                            "ZoomRate(200)", "ZoomRate(210)"}));
@@ -99,7 +100,7 @@ TEST_P(BrowseModeViewerSizeTest, LumoMovesBelowTheToolbarAndComesBackToItsSize) 
     form().show();
     Link();
     // The window watch would cut a tall lumo short; it stays out of this test's way.
-    form().Timer1->setInterval(3'600'000);
+    form().viewerWatchTimer()->setInterval(3'600'000);
     const std::optional<ViewerWindow> lumo = probe_.FindWindow();
     ASSERT_TRUE(lumo);
     const auto rectOfLumo = [&] { return probe_.GetWindowRect(*lumo).value_or(WindowRect{}); };
@@ -108,7 +109,7 @@ TEST_P(BrowseModeViewerSizeTest, LumoMovesBelowTheToolbarAndComesBackToItsSize) 
     ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().bottom == height; }));
     const WindowRect before = rectOfLumo();
 
-    form().SpeedButton15->click();
+    form().browseModeButton()->click();
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         ASSERT_TRUE(ProcessEventsUntil(
             [&] { return toolbar().frameGeometry().height() > toolbar().height(); }));
@@ -122,7 +123,7 @@ TEST_P(BrowseModeViewerSizeTest, LumoMovesBelowTheToolbarAndComesBackToItsSize) 
     // Its height as before, as far as the desktop reaches.
     EXPECT_EQ(browsing.bottom, std::min(below + height, probe_.DesktopRect().bottom));
 
-    toolbar().SpeedButton12->click();
+    toolbar().closeButton()->click();
     ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == 0; }));
     ASSERT_TRUE(WaitForViewerRequests());
     const WindowRect after = rectOfLumo();
@@ -131,9 +132,9 @@ TEST_P(BrowseModeViewerSizeTest, LumoMovesBelowTheToolbarAndComesBackToItsSize) 
     EXPECT_EQ(after.bottom, before.bottom);
 
     // A second round ends where the first began.
-    form().SpeedButton15->click();
+    form().browseModeButton()->click();
     ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == below; }));
-    toolbar().SpeedButton12->click();
+    toolbar().closeButton()->click();
     ASSERT_TRUE(ProcessEventsUntil([&] { return rectOfLumo().top == 0; }));
     ASSERT_TRUE(WaitForViewerRequests());
     EXPECT_EQ(rectOfLumo().bottom, before.bottom);
@@ -147,20 +148,21 @@ INSTANTIATE_TEST_SUITE_P(Lumo, BrowseModeViewerSizeTest,
 TEST_F(BrowseModeTest, TheSlideShowStepsOnAtItsPaceAndRestsOnTheLastEntry) {
     OpenWindowOn({"A.JPG", "B.JPG", "C.REL", "D.JPG"});
     Link();
-    form().FileListBox1->setCurrentRow(0);
-    form().SpeedButton15->click();
-    toolbar().SlideMillisecondsPerSecond = 20;  // three "seconds" are 60 ms
+    form().sourceFileList()->setCurrentRow(0);
+    form().browseModeButton()->click();
+    slideShow().SetMillisecondsPerSecond(20);  // three "seconds" are 60 ms
 
-    toolbar().CheckBox1->click();
+    toolbar().slideShowBox()->click();
     EXPECT_EQ(state().positionIndex(), 0);  // the first step comes at once
     EXPECT_TRUE(ProcessEventsUntil([&] { return state().positionIndex() == 3; }));
     // Further ticks at the end change nothing.
     QTest::qWait(200);
-    EXPECT_EQ(toolbar().Label2->text().toStdString(), "4/4");
+    EXPECT_EQ(toolbar().positionLabel()->text().toStdString(), "4/4");
 
-    toolbar().SpeedButton12->click();
-    EXPECT_FALSE(toolbar().Timer1->isActive());
-    EXPECT_TRUE(toolbar().CheckBox1->isChecked());
+    toolbar().closeButton()->click();
+    EXPECT_FALSE(slideShow().running());
+    EXPECT_FALSE(slideShow().timer().isActive());
+    EXPECT_TRUE(toolbar().slideShowBox()->isChecked());
     EXPECT_EQ(MacrosUpToMarker(1),
               (Macros{OpenMacro("A.JPG"), OpenMacro("B.JPG"), OpenMacro("D.JPG")}));
 }

@@ -15,8 +15,8 @@ using Names = std::vector<std::string>;
 class ViewerNavigationTest : public ViewerWindowTest {
 protected:
     void Press(char button) {
-        QToolButton* const buttons[] = {form().SpeedButton9, form().SpeedButton7,
-                                        form().SpeedButton8, form().SpeedButton10};
+        QToolButton* const buttons[] = {form().nextButton(), form().previousButton(),
+                                        form().firstButton(), form().lastButton()};
         buttons[std::string("NPFL").find(button)]->click();
     }
     // The FileOpen macros of the names, in order.
@@ -51,12 +51,12 @@ TEST_P(ViewerStepTest, StepsShowTheEntriesTheyLandOn) {
     const StepCase& step = GetParam();
     OpenWindowOn(step.files);
     Link();
-    if (step.clickedRow >= 0) form().FileListBox1->setCurrentRow(step.clickedRow);
+    if (step.clickedRow >= 0) form().sourceFileList()->setCurrentRow(step.clickedRow);
     for (const char* press = step.presses; *press; ++press)
         Press(*press);
 
     EXPECT_EQ(MacrosUpToMarker(1), Opened(step.shown));
-    EXPECT_EQ(form().Label2->text().toStdString(), step.label);
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), step.label);
     EXPECT_EQ(state().positionIndex(), step.shownIndex);
 }
 
@@ -139,7 +139,7 @@ TEST_F(ViewerNavigationTest, ThousandsOfIndexFilesInARowAreSteppedOver) {
     Press('F');
 
     EXPECT_EQ(MacrosUpToMarker(1), Opened({"Z.JPG"}));
-    EXPECT_EQ(form().Label2->text().toStdString(), "5001/5001");
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), "5001/5001");
 }
 
 TEST_F(ViewerNavigationTest, AnotherFolderStartsTheStepsAfreshWithNoStalePosition) {
@@ -148,17 +148,17 @@ TEST_F(ViewerNavigationTest, AnotherFolderStartsTheStepsAfreshWithNoStalePositio
     for (const char* name : {"G0.JPG", "G1.JPG", "G2.JPG"})
         test::WriteFileBytes(other + "/" + name, {'x'});
     Link();
-    form().FileListBox1->setCurrentRow(0);
+    form().sourceFileList()->setCurrentRow(0);
     Press('L');
-    ASSERT_EQ(form().Label2->text().toStdString(), "10/10");
+    ASSERT_EQ(form().positionLabel()->text().toStdString(), "10/10");
 
     ASSERT_TRUE(window_->folders().SetSourceFolder(other));
-    EXPECT_EQ(form().Label2->text().toStdString(), "0/3");
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), "0/3");
     EXPECT_EQ(state().position(), ViewerState::Position::Restart);
     Press('N');
-    EXPECT_EQ(form().Label2->text().toStdString(), "1/3");
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), "1/3");
     Press('P');  // nothing before the first entry
-    EXPECT_EQ(form().Label2->text().toStdString(), "1/3");
+    EXPECT_EQ(form().positionLabel()->text().toStdString(), "1/3");
     EXPECT_EQ(
         MacrosUpToMarker(1),
         (Macros{OpenMacro("F9.JPG"), "FileOpen(" + QByteArray::fromStdString(other) + "/G0.JPG)"}));
@@ -168,7 +168,7 @@ TEST_F(ViewerNavigationTest, AStepScrollsTheEntryToTheTopAndKeepsTheMarksAndTheC
     OpenWindowOn(NumberedFiles(60));
     form().show();
     Link();
-    QListWidget& list = *form().FileListBox1;
+    QListWidget& list = *form().sourceFileList();
     list.setCurrentRow(20);
     list.item(3)->setSelected(true);
     Press('N');
@@ -181,8 +181,8 @@ TEST_F(ViewerNavigationTest, AStepScrollsTheEntryToTheTopAndKeepsTheMarksAndTheC
     EXPECT_TRUE(list.item(20)->isSelected());
     EXPECT_FALSE(list.item(21)->isSelected());
     // The report of the shown file is in the log.
-    ASSERT_GT(form().ListBox1->count(), 0);
-    EXPECT_TRUE(form().ListBox1->item(0)->text().contains(list.item(21)->text()));
+    ASSERT_GT(form().logList()->count(), 0);
+    EXPECT_TRUE(form().logList()->item(0)->text().contains(list.item(21)->text()));
 }
 
 struct ZoomCase {
@@ -199,14 +199,14 @@ TEST_P(ViewerZoomTest, ZoomSendsTheRateAndShowsIt) {
     const ZoomCase& zoom = GetParam();
     OpenWindowOn({"A.JPG"});
     Link();
-    QComboBox& combo = *form().ComboBox2;
+    QComboBox& combo = *form().zoomBox();
     if (zoom.chosenItem >= 0) {
         combo.setCurrentIndex(zoom.chosenItem);
         emit combo.activated(zoom.chosenItem);
     }
     for (const char* button = zoom.buttons; *button; ++button) {
-        QToolButton* const buttons[] = {form().SpeedButton2, form().SpeedButton3,
-                                        form().SpeedButton4};
+        QToolButton* const buttons[] = {form().zoomOutButton(), form().actualSizeButton(),
+                                        form().zoomInButton()};
         buttons[std::string("-=+").find(*button)]->click();
     }
 
@@ -232,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ViewerNavigationTest, TheRotateButtonsTurnTheImage) {
     OpenWindowOn({"A.JPG"});
     Link();
-    form().SpeedButton5->click();
-    form().SpeedButton6->click();
+    form().rotateLeftButton()->click();
+    form().rotateRightButton()->click();
 
     EXPECT_EQ(MacrosUpToMarker(1), (Macros{"Rotate(L)", "Rotate(R)"}));
     EXPECT_EQ(state().zoomPercent(), 100);

@@ -12,7 +12,7 @@
 
 #include "channel/viewer_protocol.h"
 #include "channel/viewer_socket_path.h"
-#include "viewer/lumo_test.h"
+#include "lumo/lumo_test.h"
 
 namespace kadoro::test {
 namespace {
