@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Wrappers around CMake: `make run` sets up, builds and opens the main window; `make test` sets
 # up, builds and runs every test. Each target first installs the Debian packages of its own
 # purposes only (scripts/install-deps.sh; as root, or names what is missing).
@@ -100,16 +101,20 @@ FORMAT_FILES = $(shell find src tests bench fuzz tools -name '*.cpp' -o -name '*
 # Rewrites every source file in the code style.
 format:
 	$(DEPS) format
+	@bash scripts/licence-lines.sh --add
 	@clang-format-14 -i $(FORMAT_FILES)
 	@echo "format: $(words $(FORMAT_FILES)) files in the code style of .clang-format"
 
-# Fails, naming each place, when a source file is not in the code style.
+# Fails, naming each place, when a source file is not in the code style or has no SPDX licence
+# line at its top.
 format-check:
 	$(DEPS) format
 	@clang-format-14 --dry-run -Werror $(FORMAT_FILES) || \
 	  { echo "format-check: the places above differ from .clang-format; make format fixes them" >&2; \
 	    exit 1; }
 	@echo "format-check: all $(words $(FORMAT_FILES)) files in the code style of .clang-format"
+	@bash scripts/licence-lines.sh
+	@echo "format-check: every source file names its licence"
 
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60

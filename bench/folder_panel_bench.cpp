@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the source file list takes to show a folder of many files, and to switch its mask:
 // the real window with its folder panel, on the offscreen platform unless told otherwise.
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A conversion run through the main window against the same run through kadoro-cli, on the same
 # files: prints the median seconds of each and the window's cost over the command line. Run after
 # `make build`; as root the page cache is dropped before every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a conversion run through the main window's "変更開始" on the offscreen platform, for
 // comparison with kadoro-cli on the same files: prints the seconds from the click to the
 // closing box.

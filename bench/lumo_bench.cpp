@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumo stepping through many large JPEGs over the viewer channel: its memory after the first and
 // the last picture, and the time from each FileOpen sent to the picture painted.
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lumo's memory and FileOpen-to-paint time while it steps through 500 JPEGs of 3,000 x 2,000,
 # on an X server (Xvfb when there is no DISPLAY). Run from the repository root after
 # `make build` (or via `make bench`).

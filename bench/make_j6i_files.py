@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes benchmark input: .J6I files with a valid header and stand-in image bytes.
 
 Each file is P0000001.J6I, P0000002.J6I, ... with a size drawn from 100-300 KB (or the range

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Conversion throughput of kadoro-cli next to cp and sync on the same files: on this machine's
 # disk with and without deleting the sources, for many small files and for many mid-sized ones,
 # on loop images of ext4, xfs and btrfs, and on an exFAT image through exfat-fuse (FUSE, where

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From a click on "次の画像" in the main window to the picture painted in lumo, over JPEGs of
 # 3,000 x 2,000, on an X server (Xvfb when there is no DISPLAY). Run from the repository root
 # after `make build` (or via `make bench`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a click on the main window's "次の画像" to the picture painted in lumo, stepping through
 // many large JPEGs: the whole path of a step (the report, the macro, lumo's decode and paint).
 #include <QApplication>

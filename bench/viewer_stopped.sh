@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How long each control of the main window takes to answer while lumo is stopped with SIGSTOP, on
 # an X server (Xvfb when there is no DISPLAY). Run from the repository root after `make build`
 # (or via `make bench`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long each control of the main window takes to answer while lumo is stopped (SIGSTOP): the
 // time from a click to the click's handler having returned and the window's next event having
 // run, for every viewer control, with the viewer linked and then stopped.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from process start to the main window mapped on the X server, for kadoro and for a bare Qt
 # window of the same size on the same machine. Runs under xvfb-run when there is no DISPLAY. Run
 # from the repository root after `make build` (or via `make bench`).

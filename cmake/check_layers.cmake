@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every source file under SOURCE_DIR includes only headers of its own folder and of
 # the folders below it. Each folder is a layer; the lists say which layers each may include. Run
 # by the build (cmake -P), so that an include that points up a layer fails the build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the Exif reader on arbitrary file bytes, through the segment walk and the Exif
 // library's wrapper. Besides the sanitizers' checks it holds every date it hands on to a real
 // calendar date, as the names built from it need.

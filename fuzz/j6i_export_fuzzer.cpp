@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: finding the picture inside a .J6I file, and rebuilding an original from an
 // exported JPEG file, on arbitrary bytes. A picture found must lie within the bytes, and an
 // original rebuilt must carry a bare file name.

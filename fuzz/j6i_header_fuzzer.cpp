@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the J6I header checks and field accessors on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the JPEG camera text reader on arbitrary file bytes. Besides the sanitizers'
 // checks it holds every text field to its width.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the REL record walk on arbitrary bytes. Besides the sanitizers' checks it holds
 // the walk to its promise that no listed name can reach outside the source folder.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for SECONDS each on its seed corpus and prints what it did.
 # usage: fuzz/run.sh BUILD_DIR SECONDS
 set -euo pipefail

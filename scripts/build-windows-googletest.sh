@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds GoogleTest and GoogleMock for Windows once, from the sources of Debian's googletest
 # package, with the mingw-w64 toolchain, into INSTALL_FOLDER. Does nothing when it is there.
 # Usage: build-windows-googletest.sh INSTALL_FOLDER

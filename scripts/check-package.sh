@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CI: builds the Debian source and binary packages, checks them with lintian, installs the
 # package with apt-get as a user would, uses the installed programs away from the build tree
 # (kadoro-cli on a small generated folder and its bash completion, --help and --version, both

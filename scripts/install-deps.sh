@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Kadoro needs for each purpose named, and nothing else.
 # usage: install-deps.sh PURPOSE...        install what is missing (as root), or name it
 #        install-deps.sh --list PURPOSE... print the purposes' packages, one a line

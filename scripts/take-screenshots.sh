@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Retakes the README's screenshots (docs/*.png) on a virtual X server under the openbox window
 # manager, so that the windows have real frames. Run from the project root after `make build`.
 set -euo pipefail

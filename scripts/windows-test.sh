@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build's tests under Wine: a Wine prefix of the build's own (never the home
 # folder's), the null graphics driver (windows without a display), one wineserver kept for the
 # whole run so that each test process starts in a fraction of a second.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one Windows program under Wine in the Windows build's own Wine prefix: ctest's emulator
 # for the cross-built tests. Usage: wine-run.sh PREFIX PROGRAM.exe [ARGUMENT ...]
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The files of the platform layer, of the CP932 decoder, of the Exif library's wrapper and of
 # kadoro-cli that differ between POSIX and Windows; the rest of the core is the same on both.
 if(WIN32)

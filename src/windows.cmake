@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows-only parts: kadoro-cli's console and manifest, and the viewer channel over DDE with
 # lumo-dde, the small DDE server that its tests talk to.
 enable_language(RC)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The core's test files, one list for both builds: tests/CMakeLists.txt builds them all on Linux,
 # tests/windows.cmake all but those that cannot run on Windows, each named there with its reason.
 set(kadoro_core_test_sources

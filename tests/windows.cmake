@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tests of the Windows build. The core's tests that are not about POSIX behaviour run
 # unchanged; Windows' own behaviour (no-replace renames, read-only refusal, hidden temporaries,
 # wide names, the console program, DDE) has tests of its own under windows/. ctest runs them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photograph stand-ins.
 #include "lumo_support/bench_pictures.h"
 

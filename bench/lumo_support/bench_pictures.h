@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large photograph stand-ins for the viewer benchmarks.
 #pragma once
 

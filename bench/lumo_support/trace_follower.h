@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following lumo's trace while it grows, and lumo's memory, for the viewer benchmarks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's yardstick: an empty Qt window of the main window's size, shown as soon as it can be.
 #include <QApplication>
 #include <QWidget>

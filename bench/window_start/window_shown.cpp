@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a program from its start until its first window is mapped on the X server, over several
 // runs, and prints the median and the fastest run in milliseconds.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building the Windows programs with Debian's mingw-w64 (x86_64, POSIX threads, so that
 # std::thread and std::mutex work), the C and C++ runtimes linked in statically so that each .exe
 # runs on a bare Windows (or Wine) with no DLL beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where an error that a handler does not handle itself is shown.
 #include "app/kadoro_application.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro: the main window over the conversion core.
 #include <QIcon>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wiring the main window's parts together.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window put together: its form, the folder panel, the background jobs (the conversion
 // run and the copy and move of marked files), the deletion of marked files, the settings file and
 // the viewer remote control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing "KADORO.INI" with SimpleIni.
 #include "app/settings_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "KADORO.INI": the folders and the naming scheme of the last exit through an
 // exit button, read into and written from a plain Settings value.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restoring the settings to the window, taking them from it, and saving them with a message.
 #include "app/settings_restore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings in the window: restoring a Settings value to the folder panel and the controls,
 // taking the current one from them, and saving it with a message when the file cannot be written.
 #pragma once

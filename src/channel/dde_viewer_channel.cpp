@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer channel over the DDE management library and the window functions.
 #include "channel/dde_viewer_channel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer channel on Windows: the viewer program reached over DDE (service "LUMO", topic
 // "System"), its window found by its class "LUMO". Free of Qt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The incremental frame reader.
 #include "channel/frame_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cuts a byte stream of the viewer protocol into messages, whatever the chunks it arrives in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer channel over a local socket to lumo.
 #include "channel/local_viewer_channel.h"
 

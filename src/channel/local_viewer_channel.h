@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer channel on Linux: the lumo program, reached over a local socket.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process state from kill(2) and /proc.
 #include "channel/process_state.h"
 

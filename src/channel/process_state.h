@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a process is still running, for the viewer this program started.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the window asks of the image viewer: starting it, the command link, and its window.
 // Free of Qt, so that each platform's channel (a local socket to lumo here, DDE on Windows) sits
 // behind it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker thread's queue of requests.
 #include "channel/viewer_channel_worker.h"
 

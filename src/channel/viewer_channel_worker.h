@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer channel on a thread of its own, so that nothing the window asks of the viewer can
 // block the window: a viewer that hangs delays its own answers, never the window's events.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client connection to the viewer over a local socket.
 #include "channel/viewer_connection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One client connection to the viewer's socket, with checked ownership and bounded waits.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro texts, byte for byte.
 #include "channel/viewer_macros.h"
 

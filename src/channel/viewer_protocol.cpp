@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building and reading the frames of the viewer protocol.
 #include "channel/viewer_protocol.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The messages between the window and the viewer: their kinds, byte layouts and frames.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer socket's place and its ownership checks, with POSIX calls.
 #include "channel/viewer_socket_path.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the viewer's socket lives, and the checks that keep other users away from it.
 #pragma once
 

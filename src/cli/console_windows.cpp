@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli's console on Windows: the log is UTF-8, so the console is set to show UTF-8 while
 // the program runs and given back its own code page afterwards.
 #include <windows.h>

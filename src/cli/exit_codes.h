@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exit statuses that every kadoro-cli subcommand shares.
 #pragma once
 

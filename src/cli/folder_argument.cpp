@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder arguments of kadoro-cli.
 #include "cli/folder_argument.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a folder given on the command line into the folder text the core expects.
 #pragma once
 

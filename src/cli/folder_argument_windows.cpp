@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder arguments of kadoro-cli on Windows: drive letters, backslashes or slashes, UTF-8.
 #include "cli/folder_argument.h"
 

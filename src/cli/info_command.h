@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli info: the information report of one file.
 #pragma once
 

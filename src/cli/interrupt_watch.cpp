@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting for SIGINT and SIGTERM on a thread of their own.
 #include "cli/interrupt_watch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning Ctrl+C into a stop request for a run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the console's Ctrl+C, Ctrl+Break and close into a stop request, with
 // SetConsoleCtrlHandler.
 #include "cli/interrupt_watch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli: the headless front end over the same core as the main window.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log sink that prints each line to standard output, and stops the run when that fails.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli restore.
 #include "cli/restore_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli restore: the original .J6I file back out of a JPEG file exported from it.
 #pragma once
 

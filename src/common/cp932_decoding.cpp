@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling UTF-8 from other bytes, and the bytes of code page 932; the decoding itself is each
 // platform's (cp932_decoding_iconv.cpp, cp932_decoding_windows.cpp).
 #include "common/cp932_decoding.h"

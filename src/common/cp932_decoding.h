@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling UTF-8 from other bytes, and decoding code page 932 (Shift-JIS) into UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding code page 932 through the C library's iconv.
 #include <iconv.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding code page 932 with MultiByteToWideChar, one character at a time so that the bytes that
 // form none are known: with MB_ERR_INVALID_CHARS Windows refuses them rather than guessing.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names, paths and log lines as UTF-8 text, with code page 932 for names that are not UTF-8.
 #include "common/display_text.h"
 

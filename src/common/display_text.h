@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names, paths and log lines as the window shows them: UTF-8, whatever bytes the names hold.
 #pragma once
 

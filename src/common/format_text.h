@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // printf into a std::string, for the file names and report lines built from fixed formats.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the core writes its log lines: the main window's log list, the terminal, or a test.
 #pragma once
 

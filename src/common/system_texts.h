@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's own texts: log lines and messages exactly as users, their logs and their habits
 // know them. These are stored texts, not prose to polish: several keep historic spellings on
 // purpose (ファィル with a small ィ, half-width kana, "!" on some lines and not on others), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --help and --version options of the Kadoro programs, answered the same way by each before
 // anything starts, so that neither needs a display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's copies between the converters, the pipeline, the names and the log.
 #include "convert/conversion_context.h"
 

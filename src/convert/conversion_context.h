@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every converter of one run shares: the caller's options, the log, the names and the copies
 // on their way to disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committer thread and the hand-over between it and the run.
 #include "convert/copy_pipeline.h"
 

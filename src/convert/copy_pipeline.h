@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copies of a run between staging and their durable names: the run's own thread stages them,
 // a committer thread commits them in groups while the next ones are being copied.
 #pragma once

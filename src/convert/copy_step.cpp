@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying a converted file under its new name.
 #include "convert/copy_step.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last steps that the J6I and JPEG converters share: log the new name, copy, maybe delete.
 #pragma once
 

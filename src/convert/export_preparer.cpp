@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building JPEG exports ahead of the run.
 #include "convert/export_preparer.h"
 

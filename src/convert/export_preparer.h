@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG exports of the .J6I files a run will come to, built on a thread of their own, so that
 // the run itself only has to write each one.
 #pragma once

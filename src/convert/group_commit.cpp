@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commit of groups of staged copies.
 #include "convert/group_commit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Committing groups of staged copies: one flush for all their data, each copy's own write-back
 // confirmed, then their names in order, a flush that makes the names and everything behind them
 // durable, and only then the deletion of their sources. One after the other, groups share that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for a copy that already stands in the destination folder.
 #include "convert/identical_copy.h"
 

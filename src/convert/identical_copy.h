@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a copy of a source that already stands in the destination folder, with its exact
 // bytes, under one of the names its free-name search walks.
 #pragma once

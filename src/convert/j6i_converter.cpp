@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting one .J6I image.
 #include "convert/j6i_converter.h"
 

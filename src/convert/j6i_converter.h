@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting one .J6I image: new name from its header date, copy, optional deletion.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting one .J6I image as a JPEG file.
 #include "convert/j6i_export.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting one .J6I image as a standard JPEG file (.jpg) that keeps the original inside.
 #pragma once
 

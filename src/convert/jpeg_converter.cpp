@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting one .JPG image.
 #include "convert/jpeg_converter.h"
 

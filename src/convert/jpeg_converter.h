@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting one .JPG or .JPEG image: new name from its camera text, its Exif or its file time;
 // copy, optional deletion.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The naming schemes as one table of patterns, and the operations around them.
 #include "convert/naming.h"
 

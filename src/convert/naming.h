@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The naming module: the eleven naming schemes and the texts a new file name is built from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holding back and releasing the run's log lines.
 #include "convert/ordered_run_log.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's log in run order while copies are still on their way to disk.
 #pragma once
 

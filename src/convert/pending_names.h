@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that copies still on their way to disk have claimed, or will free by deleting their
 // sources, so that the free-name search finds the names a search after every earlier copy had
 // finished would find. A preview's copies never reach the disk: their names stay claimed and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting the images of a .REL index.
 #include "convert/rel_converter.h"
 

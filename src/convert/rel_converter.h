@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting every .J6I image that a .REL index lists, numbered by its place in the index.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion run driver and its file-type table.
 #include "convert/run_driver.h"
 

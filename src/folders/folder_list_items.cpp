@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder list items with their folder strings and depth, and a delegate that indents by depth.
 #include "folders/folder_list_items.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The items of a folder list: the folders from the volume root down to the current folder, then
 // its sub-folders, indented like a tree path.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder panel's handlers: drive changes, entering folders, the file list and its masks, new
 // folders and the swap.
 #include "folders/folder_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder panel: the source and destination drive boxes and folder lists, the source file list,
 // the new-folder controls and the swap, over the controls of the main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source file list over its widget: names filled in one go, native bytes kept per row.
 #include "folders/source_file_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source file list: the files of the source folder that its mask lets through, with their
 // native names, which of them are marked, and the current entry; shown by the main window's
 // file list, whose selection is the marks.

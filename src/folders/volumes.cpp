@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volumes from QStorageInfo.
 #include "folders/volumes.h"
 

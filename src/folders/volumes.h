@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mounted volumes that stand for drives: their roots, the volume a folder is on, and whether
 // one is mounted now.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Narrows a combo box's drop-down button and gives the room to its text field.
 #include "forms/compact_combo_style.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A combo box style with a narrow drop-down button, so that "100%" fits the zoom combo's 54 pixels.
 #pragma once
 

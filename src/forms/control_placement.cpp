@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flat image buttons.
 #include "forms/control_placement.h"
 

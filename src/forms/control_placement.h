@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing the windows' controls at their design positions, named as the design names them.
 #pragma once
 

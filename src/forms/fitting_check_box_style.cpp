@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check box gap that lets the caption fit the control.
 #include "forms/fitting_check_box_style.h"
 

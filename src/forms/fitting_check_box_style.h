@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check box style that narrows the gap between box and caption as far as the caption needs.
 #pragma once
 

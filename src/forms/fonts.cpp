@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's fonts: the design's Japanese family names, substituted by installed fonts.
 #include "forms/fonts.h"
 

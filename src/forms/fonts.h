@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's font names as the design gives them, and the installed fonts that stand in for them.
 #pragma once
 

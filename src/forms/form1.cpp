@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls at their places, with their captions, hints, start states and names.
 #include "forms/form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its controls, named by what they do (each keeps its design name as its
 // objectName), and the viewer actions its buttons show. It holds no state of the operations and
 // knows none of the parts that carry them out: they connect to its controls and actions.

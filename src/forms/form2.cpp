@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browse-mode toolbar's controls at their places and its handlers.
 #include "forms/form2.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browse-mode toolbar window: created hidden at start-up, always on top when shown, with the
 // main window's viewing controls and the slide show's; its close button ends browse mode.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon resources, registered on first use.
 #include "forms/icon_resources.h"
 

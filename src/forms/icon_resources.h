@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icons of the flat buttons, compiled into this library.
 #pragma once
 

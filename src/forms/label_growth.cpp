@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layout on a label's parent that places only its growing labels, at once on each text change.
 #include "forms/label_growth.h"
 

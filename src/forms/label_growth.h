@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels that widen to their text, keeping their place, where the design gave them a fixed width.
 #pragma once
 

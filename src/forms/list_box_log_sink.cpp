@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Log lines into the log list.
 #include "forms/list_box_log_sink.h"
 

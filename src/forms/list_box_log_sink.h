@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log sink that writes straight into the window's log list, for work on the window's thread.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log list's fixed line height and the tooltips of its cut lines.
 #include "forms/log_line_delegate.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the log list's lines at a fixed line height, as the design spaces them, and shows a line
 // that the list's width cuts short in full as its tooltip.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes wide enough for their titles.
 #include "forms/message_box_width.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box at least as wide as its title bar needs to show the whole title.
 #pragma once
 

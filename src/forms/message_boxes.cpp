@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes with QMessageBox.
 #include "forms/message_boxes.h"
 

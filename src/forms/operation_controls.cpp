@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching the main window's operation controls as one set.
 #include "forms/operation_controls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls that start operations, switched off while a long one runs on its own
 // thread so that no second one starts meanwhile.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The position label's text: the shown entry's number, a slash and the number of entries.
 #pragma once
 

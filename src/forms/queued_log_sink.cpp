@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gathering log lines on the run's thread and showing them on the window's.
 #include "forms/queued_log_sink.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log sink for a run on another thread: lines travel to the window's log in order, in batches.
 #pragma once
 

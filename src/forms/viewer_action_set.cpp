@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer actions with their hints and icons, and their enabled states at start.
 #include "forms/viewer_action_set.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer operations as one set of actions named by what they do. The buttons of the main
 // window and of the browse-mode toolbar show them, so that a button's hint, icon and enabled state
 // are its action's, and whoever carries an operation out connects to the action, not to a button.

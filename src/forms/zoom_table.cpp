@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoom table's rates and texts.
 #include "forms/zoom_table.h"
 

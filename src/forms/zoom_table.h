@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoom table that both zoom combos show: 10 % to 200 % by tens, then 300 % and 400 %.
 #pragma once
 

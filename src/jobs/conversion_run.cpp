@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's conversion run as a background job.
 #include "jobs/conversion_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion run of the main window: "変更開始" starts it as a job of the window's job runner.
 #pragma once
 

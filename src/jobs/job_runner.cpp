@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A background job's thread, progress dialog and ending.
 #include "jobs/job_runner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's background jobs (the conversion run and the copy and move of marked files):
 // one at a time on a thread of its own, with the same progress dialog, cancel button and rules.
 #pragma once

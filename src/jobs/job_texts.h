@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The closing texts of a background job stopped before its end: what it was, after how many of
 // how many files it stopped. Each takes the count and the number done, in that order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy and move of the marked files, with the core's file operations.
 #include "jobs/marked_file_transfers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copy and the move of the marked files of the source list, as background jobs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a small file's content so that a crash leaves the old content or the new, never half.
 #pragma once
 

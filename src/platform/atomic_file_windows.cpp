@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Atomic replacement of a file with wide Windows calls.
 #include "platform/atomic_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flushes to disk through one door, so that tests can make any of them fail.
 #pragma once
 

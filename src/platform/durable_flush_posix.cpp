@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flushes with POSIX and Linux calls, each first asking the injected faults.
 #include "platform/durable_flush.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a file that already stands under its name durable, name included.
 #pragma once
 

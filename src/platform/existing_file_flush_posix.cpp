@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flushing a file that already stands under its name, and its folder, with POSIX calls.
 #include "platform/existing_file_flush.h"
 

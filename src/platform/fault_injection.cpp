@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's one set of injected faults.
 #include "platform/fault_injection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults that tests switch on. A real disk cannot be made to fail a flush, nor a source file to
 // change in the middle of a copy, at a chosen moment; these seams can. Nothing sets them outside
 // the tests, and with none set the file operations run their plain system calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing two files byte for byte.
 #include "platform/file_comparison.h"
 

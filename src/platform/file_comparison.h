@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling whether two files hold exactly the same bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size and last-write time of a file, as the information report shows them.
 #pragma once
 

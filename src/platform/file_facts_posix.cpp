@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Examining a file with POSIX calls.
 #include "platform/file_facts.h"
 

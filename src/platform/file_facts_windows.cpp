@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Examining a file with Windows calls: its size, and its last-write time in local time as
 // Windows gives it (FileTimeToLocalFileTime: the zone's offset now, daylight saving included).
 #include "platform/file_facts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What makes a source file the file that was copied: the same file, the same size, the same
 // last-write time and the same change time. A source whose identity changed between copy and
 // deletion is not deleted. The change time is there because the last-write time can be put back

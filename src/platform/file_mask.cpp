@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a file mask into its patterns.
 #include "platform/file_mask.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file mask of the folder listings: patterns such as "*.JPG;*.J6I", split at the semicolons.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file for reading: the one rule of what the readers and the report can open.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file for reading with CreateFileW.
 #include "platform/file_opening.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single copy outside a run: staged in the destination folder, it gets its name only when
 // complete and on disk.
 #include "platform/file_operations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-system operations of a conversion: copying without overwriting, deleting and existence
 // tests.
 #pragma once

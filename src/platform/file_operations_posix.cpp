@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-system operations with POSIX calls: flushing and making a folder, deleting, existence and
 // identity tests, the current folder and the folder part of a path.
 #include "platform/file_operations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the first bytes of a file in one go, as the camera file readers need them.
 #pragma once
 

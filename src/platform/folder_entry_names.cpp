@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding an entry by name without regard to letter case.
 #include "platform/folder_entry_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a file of one folder by name without regard to letter case, as Windows finds it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a folder's entry names with FindFirstFileExW.
 #include "platform/folder_entry_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of one folder that a file-list mask selects, in the order the source file list shows.
 #pragma once
 

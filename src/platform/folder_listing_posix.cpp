@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder listing with POSIX calls.
 #include "platform/folder_listing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder listing with FindFirstFileExW: hidden and system entries are left out, as the file
 // list of Windows leaves them out.
 #include "platform/folder_listing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: walking a folder's entries with FindFirstFileExW, names in UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder searches with FindFirstFileExW.
 #include "platform/folder_search.h"
 

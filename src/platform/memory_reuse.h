@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the process keeps memory it frees, for runs that allocate a photograph-sized buffer or two
 // for every file.
 #pragma once

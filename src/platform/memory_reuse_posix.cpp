@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping freed memory with glibc's allocator settings.
 #include "platform/memory_reuse.h"
 

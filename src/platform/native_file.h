@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's own open file: a file descriptor on POSIX, a handle on Windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's file descriptors: how many it may open, and how many are open.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open-file limits with POSIX calls, and the open descriptors counted in /proc.
 #include "platform/open_file_limit.h"
 

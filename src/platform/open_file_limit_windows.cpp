@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open handles on Windows, where a process has no small limit on them.
 #include "platform/open_file_limit.h"
 

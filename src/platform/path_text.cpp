@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder and file-name texts.
 #include "platform/path_text.h"
 

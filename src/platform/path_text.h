@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder and file-name texts: joining, the name part of a path and the upper-cased extension.
 #pragma once
 

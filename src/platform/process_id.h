@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processes that staging temporaries name: this one, and whether another is still running.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process ids with POSIX calls.
 #include "platform/process_id.h"
 

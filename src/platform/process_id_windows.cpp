@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process ids with Windows calls.
 #include "platform/process_id.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading source files into memory ahead of their copies, so that the disk always has the next
 // reads queued while the current file is copied.
 #pragma once

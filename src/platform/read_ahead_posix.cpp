@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-ahead of source files with io_uring reads in batches, or posix_fadvise.
 #include "platform/read_ahead.h"
 

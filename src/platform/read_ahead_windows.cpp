@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-ahead on Windows: the system reads ahead of a sequential read by itself, and offers no
 // call that queues reads of many files at once; the copy's own reads are all there is.
 #include "platform/read_ahead.h"

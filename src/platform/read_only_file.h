@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file opened read-only and read at chosen positions, for readers that need only part of a file.
 #pragma once
 

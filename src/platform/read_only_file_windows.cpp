@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positioned reads of a read-only file with ReadFile.
 #include "platform/read_only_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read ring with the raw io_uring system calls.
 #include "platform/read_ring.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small io_uring ring for reads whose bytes nobody looks at: reads queued one by one reach the
 // kernel together, so that the block layer gets them as one batch.
 #pragma once

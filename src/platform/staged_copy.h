@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies staged in a destination folder: complete and on their way to disk before they get their
 // names, so that no file ever stands under its new name before its data is durable.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staged copies with POSIX and Linux calls: O_TMPFILE or a hidden temporary, copy_file_range,
 // sync_file_range to start the write-back, and linkat, renameat2(RENAME_NOREPLACE) or an
 // exclusively created reservation to place.

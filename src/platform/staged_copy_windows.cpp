@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staged copies with wide Windows calls: a hidden temporary in the destination folder, copied
 // with ReadFile and WriteFile, flushed with FlushFileBuffers, then renamed into place with
 // MoveFileExW without MOVEFILE_REPLACE_EXISTING, which never replaces a file.

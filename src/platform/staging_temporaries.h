@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidden temporaries that copies are staged in where a file system has no unnamed files. A
 // live one is locked by the run that writes it, so that a later run can tell what a killed run
 // left behind from what a running one is still writing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hidden staging temporaries with POSIX calls: O_EXCL names, flock while live, and the removal
 // of the stale ones a killed run of this user left.
 #include "platform/staging_temporaries.h"

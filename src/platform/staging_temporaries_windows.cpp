@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hidden staging temporaries with Windows calls: CREATE_NEW names, held open without sharing.
 #include "platform/staging_temporaries_windows.h"
 

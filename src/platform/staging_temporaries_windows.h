@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the hidden temporaries that copies are staged in. A live one is held open by its run,
 // which lets nobody else write it; once its run has ended, a later run removes it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the staging temporaries: made, and read back.
 #include "platform/temporary_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the hidden temporaries that copies are staged in: each says which process made
 // it and, where a final name was reserved empty for it, that name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing Windows handles.
 #include "platform/unique_handle.h"
 

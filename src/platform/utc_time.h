@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Breaking a count of seconds since 1970 down into calendar fields in Coordinated Universal Time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar fields in UTC through the C library.
 #include "platform/utc_time.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar fields in UTC computed here: the Windows C runtime breaks down only the years 1970 to
 // 3000, and the camera clocks' values reach far beyond both ends.
 #include "platform/utc_time.h"

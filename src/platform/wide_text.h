@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: texts cross the API as UTF-16 and stay UTF-8 everywhere inside.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 and UTF-16 texts, paths and file times for the wide Windows calls.
 #include "platform/wide_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounds-checked reads of single bytes and big-endian integers from bytes held in memory.
 #pragma once
 

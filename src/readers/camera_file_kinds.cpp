@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of camera file kinds.
 #include "readers/camera_file_kinds.h"
 

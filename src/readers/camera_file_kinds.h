@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera file kinds, by the extension of their names: the one table that the run, the
 // report, the source file list and the restore ask.
 #pragma once

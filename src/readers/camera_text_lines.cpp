@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting a camera text block into lines and taking each line's text.
 #include "readers/camera_text_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a camera text block as the cameras' own software read them, and each line's text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRC-32 as zlib and PNG compute it, for the checksum an exported file keeps of its original.
 #pragma once
 

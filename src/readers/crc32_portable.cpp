@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRC-32 without a library (the Windows build): eight bytes a step with eight tables.
 #include "readers/crc32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRC-32 by zlib, whose implementation is several times faster than a table walk.
 #include "readers/crc32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing an Exif block that dates a picture, for JPEG files made from camera files.
 #pragma once
 

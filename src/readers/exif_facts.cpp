@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a JPEG file's Exif block and reading its dates; the decoding itself is the Exif
 // library's (exif_tiff_exiv2.cpp).
 #include "readers/exif_facts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a JPEG file's Exif block says about the picture: the dates and the facts a report shows.
 #pragma once
 

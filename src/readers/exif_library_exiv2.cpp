@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Exif block decoded and encoded by exiv2. The only file that sees the library: every
 // exception it throws ends here as a result, and it is handed exactly the block's bytes.
 #include <exiv2/exiv2.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A build without the Exif library (the Windows cross-build: Debian has no exiv2 for it). It
 // says so instead of guessing: callers keep their behaviour for files whose Exif they cannot read.
 #include "readers/exif_encoding.h"

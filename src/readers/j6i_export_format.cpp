@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building and reading back the exported form of a .J6I file.
 #include "readers/j6i_export_format.h"
 

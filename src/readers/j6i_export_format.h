@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A .J6I file as a standard JPEG file that keeps the original inside, and the way back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and validating the .J6I header.
 #include "readers/j6i_header.h"
 

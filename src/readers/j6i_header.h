@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 144-byte header at the start of a .J6I image: reading, validating and decoding its date.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walking the markers of the JPEG picture inside a .J6I file.
 #include "readers/j6i_picture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG picture inside a .J6I file: where it starts and ends, found by walking its markers.
 #pragma once
 

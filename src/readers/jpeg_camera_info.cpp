@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the camera text block of a .JPG file and reading its settings into the record.
 #include "readers/jpeg_camera_info.h"
 

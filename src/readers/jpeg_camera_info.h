@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera text block inside a .JPG file: finding it and reading it into a record.
 #pragma once
 

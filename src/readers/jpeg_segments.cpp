@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walking the marker segments at the head of a JPEG file.
 #include "readers/jpeg_segments.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marker segments at the head of a JPEG file, up to its first scan: finding the Exif block.
 #pragma once
 

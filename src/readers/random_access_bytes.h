@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes read at chosen positions, from a file or from memory, so that one parser serves both.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .REL record chain.
 #include "readers/rel_index.h"
 

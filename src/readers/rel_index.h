@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walking the record chain of a .REL index: which images it lists, with which numbers.
 #pragma once
 

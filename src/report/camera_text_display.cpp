@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera texts for the report: UTF-8 kept, anything else decoded from code page 932.
 #include "report/camera_text_display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera texts as the report shows them: UTF-8 kept, anything else decoded from code page 932.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Exif lines of a JPEG file's information report, in the report's own label column.
 #include "report/exif_report.h"
 

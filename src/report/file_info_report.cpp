@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general lines of the information report, and the choice of camera report by extension.
 #include "report/file_info_report.h"
 

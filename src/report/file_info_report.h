@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information report of one file: name, size, time stamp and the camera data inside it.
 #pragma once
 

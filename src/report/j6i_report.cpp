@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .J6I part of the information report: shooting date, DSC version, header size, DC version.
 #include "report/j6i_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .JPG part of the information report: the ten lines of the camera text block, then the
 // lines of the Exif block where the file has one.
 #include "report/jpeg_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera lines of a .JPG file's information report.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building report lines: every label stands in a 21-column field followed by ": ".
 #pragma once
 

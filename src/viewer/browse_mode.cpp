@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering and leaving browse mode.
 #include "viewer/browse_mode.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browse mode: the main window hidden behind the small always-on-top toolbar, whose buttons show
 // the main window's viewer actions, with the viewer's window just below the toolbar.
 #pragma once

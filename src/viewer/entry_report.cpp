@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reports of source-list entries.
 #include "viewer/entry_report.h"
 

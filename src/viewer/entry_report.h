@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report of a source-list entry's file, written into the window's log.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connecting the folder panel's list changes to the viewer state.
 #include "viewer/file_list_follower.h"
 

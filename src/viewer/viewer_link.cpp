@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting, linking, quitting and watching the image viewer.
 #include "viewer/viewer_link.h"
 

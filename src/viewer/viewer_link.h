@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link to the image viewer: starting and quitting it, keeping its window clear of the main
 // window, noticing when it has gone, and ending it when the program ends. Every request goes
 // through the channel's worker and every pause is a timer, so the window answers while the

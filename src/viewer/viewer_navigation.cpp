@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The position machine over the source file list, and zoom and rotation macros.
 #include "viewer/viewer_navigation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing the source file list's entries in the viewer: opening one, stepping through the list,
 // marking the entry on show, and the viewer's zoom and rotation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer state's changes and their signals.
 #include "viewer/viewer_state.h"
 

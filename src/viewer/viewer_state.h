@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window knows of the viewer: where the steps through the file list stand, the entry on
 // show, the zoom rate, whether the viewer is linked and its window placed, and whether browse mode
 // is on. One object, whose changes every view of them follows through its signals.

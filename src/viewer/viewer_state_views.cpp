@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a window's position label and zoom box in step with the viewer state.
 #include "viewer/viewer_state_views.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The views of the viewer state in a window: its position label and its zoom box.
 #pragma once
 

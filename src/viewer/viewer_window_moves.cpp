@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing, raising and moving the viewer's window through the channel's worker.
 #include "viewer/viewer_window_moves.h"
 

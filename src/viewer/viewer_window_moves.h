@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window does with the viewer's window, each step a request to the channel's worker.
 #pragma once
 

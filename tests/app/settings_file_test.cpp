@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on real files, without the window: the bytes a write leaves, the value a
 // read gives, and the files that hold no saved state.
 #include "app/settings_file.h"

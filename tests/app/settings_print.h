@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints a Settings value field by field in test failures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer channel against the real lumo: the link, the macros as sent, the window requests.
 #include <signal.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame reader: messages cut anywhere come out whole and in order; malformed frames stop it.
 #include <gtest/gtest.h>
 

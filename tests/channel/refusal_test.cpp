@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel's refusals: frames that break the protocol, and runtime folders other users reach.
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running kadoro-cli as a child process.
 #include "cli/cli_runner.h"
 

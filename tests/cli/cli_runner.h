@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real kadoro-cli binary and collects what it printed and its exit status.
 #pragma once
 

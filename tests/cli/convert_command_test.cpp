@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli convert, run as a user runs it, on generated folders.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli convert --delete onto the file systems that cameras' cards and carried disks use,
 // each reached through FUSE as on this machine (FAT through fusefat, exFAT through exfat-fuse,
 // NTFS through ntfs-3g) and onto a bindfs mirror: every copy succeeds although such a file system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli info on a file of each kind: the report's lines and its result as exit status.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli convert --delete interrupted part-way, then run again: with --skip-identical the
 // second run finishes the move with every photo once in the destination.
 #include <gtest/gtest.h>

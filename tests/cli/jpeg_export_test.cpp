@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli convert --to-jpeg and kadoro-cli restore on real files: the picture found inside a
 // .J6I, the exported file as other programs read it, the original back byte for byte, files
 // that are refused, and a run killed in the middle.

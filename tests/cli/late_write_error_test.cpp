@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli convert --delete onto a real disk that starts failing its writes part-way through the
 // run: mounted afresh afterwards, every photograph is at its source or byte for byte under its new
 // name, and every source the log says was deleted has an exact copy.

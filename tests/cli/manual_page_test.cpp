@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page of kadoro-cli against the program: the options, the schemes and the exit
 // statuses that --help lists, and every example name, which the program must give.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli convert under conditions from outside the run: standard output that cannot be
 // written, few file descriptors, and a second run into the same destination at the same time.
 #include <gtest/gtest.h>

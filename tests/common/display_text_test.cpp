@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names, paths and log lines shown as UTF-8: UTF-8 kept, Shift-JIS decoded, other bytes as U+FFFD.
 #include "common/display_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exports built ahead of the run: in the run's order, the same bytes as built on the spot,
 // files the run passed dropped, and nothing left hanging when the run ends early.
 #include "convert/export_preparer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder standing under the selected file's name: every converter reports that it cannot open it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Committing groups of staged copies on real files: names in order, sources deleted only after,
 // a name taken meanwhile passed over, a failing copy ending its chain, failed flushes failing the
 // whole group, a failed write-back failing its copy alone; and groups one after the other, each

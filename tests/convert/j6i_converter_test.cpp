@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting .J6I images on real files: log lines, result codes and what is left on disk.
 #include "convert/j6i_converter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting .JPG images on real files: names from the camera text or the file time, failures.
 #include "convert/jpeg_converter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Naming JPEG files by their Exif block where the camera text gives no date: which date wins,
 // which maker labels the name, and what is still refused.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The naming module: every scheme for both kinds, sequence texts, labels, joining, collisions.
 #include "convert/naming.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting the images of .REL indexes on real folders: numbers, log lines, result codes, and
 // that a damaged index touches nothing it should not.
 #include "convert/rel_converter.h"

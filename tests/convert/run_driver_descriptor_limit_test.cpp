@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion run driver with almost no file descriptors left. POSIX only: Windows has no
 // limit on a process's open files that a test could lower.
 #include <gtest/gtest.h>

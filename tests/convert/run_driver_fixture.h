@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run driver's tests on real folders: a source and a destination folder of their own, the
 // request that names the files, and the log the run writes.
 #pragma once

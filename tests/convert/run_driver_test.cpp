@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion run driver on real folders: which files go to which converter, in what order.
 #include "convert/run_driver.h"
 

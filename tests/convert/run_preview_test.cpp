@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A preview of a run (RunOptions::dryRun) against the real run that follows it, under every
 // naming scheme: the same log and so the same names, suffixes included, and a destination that
 // the preview left exactly as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs that take a copy already in the destination, with the source's exact bytes, as done: the
 // names compared, what is copied and deleted, the log, and the flushes before any deletion.
 #include <gtest/gtest.h>

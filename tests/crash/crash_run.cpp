@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording a run through the write-logging file system and checking its crash states.
 #include "crash/crash_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One crash test from end to end: record a run's writes on fresh file systems (the source and
 // destination on one image, or each on an image of its own with one log), then rebuild and check
 // every crash state of the log.

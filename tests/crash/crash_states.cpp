@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the write log, choosing crash states, and building their images.
 #include "crash/crash_states.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash states rebuilt from a write log of one or more images: which writes reached each disk
 // before the power went, and the image that results when they are put on top of its snapshot.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crash-state planner and the image builder on small hand-made logs: no root needed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash-consistency tests: kadoro-cli convert --delete on ext4 (with and without a journal) and
 // xfs images whose writes are logged, and from an ext4 disk to a second disk through FUSE (exFAT,
 // NTFS, bindfs over ext4) with both disks in one log; every crash state rebuilt from the log is

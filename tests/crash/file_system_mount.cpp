@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mounting a crash test's file system by the kernel, through FUSE, or through bindfs.
 #include "crash/file_system_mount.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A crash test's file system mounted from its device the way its kind needs: by the kernel, by a
 // FUSE program that opens the device, or by the kernel with bindfs mirroring it at another
 // folder. Everything is undone when it goes, also when a test fails half way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file systems of the crash tests: ext4 with and without a journal, xfs, exFAT through
 // exfat-fuse, NTFS through ntfs-3g, and bindfs over ext4.
 #include "crash/file_systems.h"

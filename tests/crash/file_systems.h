@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file systems the crash tests run on: how each is made, what a reboot does with it after a
 // crash, and what this machine must have to test it.
 #pragma once

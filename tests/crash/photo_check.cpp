@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making the crash test's photographs and checking what a crash left of them.
 #include "crash/photo_check.h"
 

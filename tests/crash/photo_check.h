@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photographs of a crash test and the check of a crash state: no photograph lost, no name
 // in the destination holding bytes that are not a photograph.
 #pragma once

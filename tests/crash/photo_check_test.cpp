@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crash state check on plain folders: what counts as a photograph kept, lost, or a bad name.
 #include <gtest/gtest.h>
 

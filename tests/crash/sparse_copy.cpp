@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sparse image copies with SEEK_DATA, SEEK_HOLE and copy_file_range.
 #include "crash/sparse_copy.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies an image file with only its data regions, so that its holes stay holes.
 #pragma once
 

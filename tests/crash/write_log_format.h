@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record layout of the write log that kadoro_write_log_fs writes and the crash tests read.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro_write_log_fs: a FUSE file system that shows files /image0, /image1, ..., one for each
 // backing file, whose reads and writes go to that backing file. Writing "start" to /control
 // copies every backing file to its snapshot and from then on logs every write (image, offset and

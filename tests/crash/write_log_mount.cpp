@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting, driving and ending kadoro_write_log_fs.
 #include "crash/write_log_mount.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running kadoro_write_log_fs: starts it on its backing files, tells it to start logging, and
 // unmounts and ends it again (also when a test fails half way).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion run from the main window on real files: the live log, the closing box, the
 // selection buttons, and a stop through the progress dialog.
 #include "jobs/conversion_run.h"

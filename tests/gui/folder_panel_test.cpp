@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder panel on the real window: drives, folder lists, the file list, new folders and swap.
 #include "folders/folder_panel.h"
 

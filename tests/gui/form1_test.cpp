@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as built: layout, captions, hints, start states, tab order, fonts, the log's
 // tooltips, the exit path and the error display, driven by objectName on the offscreen platform.
 #include "forms/form1.h"

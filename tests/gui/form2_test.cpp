@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browse-mode toolbar: its controls at their places, its state after creation, and which of
 // the main window's viewer actions each control triggers (recorded here; the real viewer drives
 // it end to end elsewhere).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI tests' fixture: after each test, no window is left behind.
 #pragma once
 

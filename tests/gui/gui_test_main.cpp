@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI tests' shared main: the program's application object, on the offscreen platform unless
 // told otherwise, with the program's fonts; message boxes fail a test unless it answers them.
 #include <gtest/gtest.h>

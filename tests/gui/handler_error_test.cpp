@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error that escapes a handler: shown in a message box, and the window goes on. This test has
 // a binary of its own because Qt leaves some of its event data behind when an exception unwinds
 // through its frames (the application's notify catches it there); the leak checker is told so

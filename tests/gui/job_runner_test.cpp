@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The job runner's ending when it arrives while the progress dialog is being updated. The dialog
 // is not modal, so its setValue runs no pending events of the window: the job's end comes after
 // the update, never inside it.

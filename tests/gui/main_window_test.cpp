@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window put together: the settings file restores the real folder panel, the exit
 // button saves it and the close box does not, a run takes the panel's folders, and the close box
 // during a run stops it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mark, copy, move and delete of the marked files from the real main window, on real files: the
 // log lines, the closing boxes, the list re-read, and sources that are kept whenever their copy
 // is not safely in place.

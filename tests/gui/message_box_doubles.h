@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes for the GUI tests: one that records what it is asked, one that fails the test.
 #pragma once
 

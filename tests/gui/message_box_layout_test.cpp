@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message boxes as laid out: the delete question's buttons in the order Yes, No,
 // Cancel, All whatever order the platform's style gives button roles, and boxes wide enough for
 // their titles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real delete question: its title, text and buttons, and the answer each button gives.
 #include "forms/message_boxes.h"
 

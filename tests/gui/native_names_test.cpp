@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shift-JIS file and folder names from old cards, on real files in the real window: the lists
 // and the log show them decoded, and every file operation works on their real bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the two windows reads whole at the size the design gives its control: the zoom
 // entries, the position labels up to 40000 entries, and the check box captions.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings in the window, on real folders: what a save of the window's state writes, what a
 // restore sets in the panel and the controls, and the messages for folders that are gone or a
 // file that cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source file list on its own widget: native names kept through display, marks, index files,
 // a failed listing that leaves the list alone, and the requests to open the current entry.
 #include "folders/source_file_list.h"

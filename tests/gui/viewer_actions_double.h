@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records which viewer actions were triggered and what the toolbar asked for, for the toolbar's
 // tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the window tests that drive the real lumo: the main window over a source folder
 // of small files, a channel to the lumo built with the tests, short pauses, and a sandbox that
 // keeps each test's lumo to itself.

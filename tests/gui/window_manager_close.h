@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing a window as the window manager does, for the tests of what a click on a title bar's
 // close box does.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging root (DESTDIR) and checks what landed there, one aspect per
 # call, as ctest runs them:
 #   check_install.sh tree      BUILD_DIR ROOT APP_ID   install, then compare the tree with the list

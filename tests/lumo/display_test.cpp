@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What lumo shows: pictures and .J6I files fitted or zoomed, turned, and for files it cannot show,
 // what is wrong with them.
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the tests that run the real lumo: a sandbox, a folder for pictures, a channel.
 #pragma once
 

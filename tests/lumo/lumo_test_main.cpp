@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests of the viewer channel and lumo: an application object on the offscreen platform
 // unless told otherwise, which the lumo processes they start inherit.
 #include <gtest/gtest.h>

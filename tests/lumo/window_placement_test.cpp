@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real lumo asked to place its window at extreme rectangles: it keeps answering and keeps its
 // window on the screen.
 #include <QGuiApplication>

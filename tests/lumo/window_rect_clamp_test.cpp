@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holding requested window rectangles to the screens' available geometry, case by case.
 #include "window_rect_clamp.h"
 

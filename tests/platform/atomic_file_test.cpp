@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file atomically: the new content under the name only after the temporary's data,
 // the renamed file and the folder were flushed, each flush checked; the old content kept whole
 // when the new one cannot be made durable before the rename.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying without overwriting, deleting, making folders and time stamps, on real files.
 #include "platform/file_operations.h"
 #include "platform/fault_injection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a file's first bytes from what may stand under a camera file's name.
 #include "platform/file_reading.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source file list's selection of files.
 #include "platform/folder_listing.h"
 

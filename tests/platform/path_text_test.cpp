@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder and file-name texts: joining a folder and a name, folder texts and their parts.
 #include "platform/path_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-ahead on real files: after Submit, the pages asked for are in the page cache or on their
 // way there (reading them fetches nothing more from the disk), whether the reads went in a batch
 // through io_uring or one by one through posix_fadvise.

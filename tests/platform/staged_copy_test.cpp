@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staged copies on real files, in each staging method, with a source that changes mid-copy and
 // flushes that fail.
 #include "platform/staged_copy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What killed runs leave in a destination folder, and what the next run removes: temporaries
 // whose lock nobody holds, with the empty reservation they name; never a live one, never a file
 // that only looks like one, nor anything but a regular file of this user with a single name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera file kinds by name: each extension in any letter case, nothing for other files, and
 // what the table says of each kind.
 #include "readers/camera_file_kinds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Exif reader: date texts, the segment walk, and the facts of real camera files and fixtures.
 #include "readers/exif_facts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported form of a .J6I file: the original back byte for byte however its bytes lie around
 // the picture, and nothing back from a file that was changed or names a path.
 #include "readers/j6i_export_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The J6I header reader: results, field decoding and BCD.
 #include "readers/j6i_header.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG camera information reader: block position, line rules, settings, and the samples.
 #include "readers/jpeg_camera_info.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .REL record chain walked over bytes in memory: what is listed, with which numbers, and how
 // each kind of damaged index ends the walk.
 #include "readers/rel_index.h"

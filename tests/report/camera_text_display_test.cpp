@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera texts as the report shows them: UTF-8 unchanged, code page 932 decoded, bad bytes as "?".
 #include "report/camera_text_display.h"
 

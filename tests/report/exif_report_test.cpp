@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Exif lines of the information report: after the camera text, alone, and for .JPEG files.
 #include "report/file_info_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information report's general lines and its .J6I part, on real files.
 #include "report/file_info_report.h"
 

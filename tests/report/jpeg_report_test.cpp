@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .JPG part of the information report, on built files and on real camera files.
 #include "report/file_info_report.h"
 

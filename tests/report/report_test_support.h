@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the information report tests share: a fixed time-stamp format and the general lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information report and the JPEG conversion of the real camera files kept beside the
 // repository: the lines the report shows and the names the files get.
 #include <gtest/gtest.h>

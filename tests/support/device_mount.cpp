@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mounting block devices with mount(2), and unmounting them.
 #include "support/device_mount.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A block device mounted at a folder with mount(2), unmounted again when it goes, also when a test
 // fails half way.
 #pragma once

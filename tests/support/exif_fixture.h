@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG fixtures with an Exif block, written with exiv2 as a camera's firmware would lay it out.
 #pragma once
 

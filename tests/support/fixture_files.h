@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and inspecting the files that tests work on.
 #pragma once
 

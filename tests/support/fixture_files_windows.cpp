@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files for tests on Windows: UTF-8 paths, long ones too (through the platform layer's wide
 // paths, as Windows' own limit of 260 characters would refuse them), and read-only as the
 // attribute that Windows has for what POSIX says with permission bits.

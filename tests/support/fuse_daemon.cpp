@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a FUSE program in the foreground for the length of a mount.
 #include "support/fuse_daemon.h"
 

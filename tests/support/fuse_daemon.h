@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FUSE program run in the foreground for a mount: started, waited for until its mount point
 // appears, and unmounted and ended again when it goes, also when a test fails half way.
 #pragma once

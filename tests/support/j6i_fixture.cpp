@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .J6I fixtures.
 #include "support/j6i_fixture.h"
 

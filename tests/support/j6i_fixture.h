@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds .J6I files in code: a header with the fields the readers look at, then image bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .JPG fixtures with a camera text block.
 #include "support/jpeg_fixture.h"
 

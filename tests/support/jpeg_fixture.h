@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds .JPG files in code that carry a camera text block where the readers look for it.
 #pragma once
 

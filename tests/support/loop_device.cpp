@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loop devices through losetup.
 #include "support/loop_device.h"
 

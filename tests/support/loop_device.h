@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loop device over a file, set up with losetup and detached again when it goes, also when a test
 // fails half way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading lumo's trace.
 #include "support/lumo_trace_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading back lumo's trace file in tests and benchmarks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding test pictures with Qt.
 #include "support/picture_fixture.h"
 

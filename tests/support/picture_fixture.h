@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures encoded in code, for the tests that have lumo show them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds .REL index files in code from a list of record-chain positions.
 #pragma once
 

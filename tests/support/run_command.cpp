@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child processes for tests: find the program, fork, exec, collect the output, wait.
 #include "support/run_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs system tools (losetup, mkfs, e2fsck, strace, kadoro-cli) from tests as child processes,
 // finding them where root's tools live, and collects what they print.
 #pragma once

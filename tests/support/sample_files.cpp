@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the samples folder is and whether it is there.
 #include "support/sample_files.h"
 

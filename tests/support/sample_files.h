@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real camera files kept beside the repository, for the tests that read them.
 #pragma once
 

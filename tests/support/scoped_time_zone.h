@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets TZ for one test and puts the previous value back afterwards. On Windows this sets the C
 // runtime's zone only: Windows computes file times in the system's zone, which a process cannot
 // change, so the Windows test run starts every test with TZ=JST-9, the zone of the tests that check

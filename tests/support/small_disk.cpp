@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Size-limited tmpfs mounts for disk-full tests.
 #include "support/small_disk.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real, nearly full disk for tests: a size-limited tmpfs mounted inside a temporary folder.
 #pragma once
 

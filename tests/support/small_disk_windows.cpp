@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows has no small disk to mount for a test: every SmallDisk is unmounted, and the tests
 // that need one skip.
 #include "support/small_disk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary folders for tests on Windows, under the user's temporary folder.
 #include "support/temp_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thin disk: tmpfs, sparse backing file, loop device, mkfs and mount.
 #include "support/thin_disk.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disk that fails its writes part-way through, as a thin-provisioned disk does when its pool
 // runs dry: a file system on a loop device whose sparse backing file is larger than the
 // size-limited tmpfs holding it. Blocks written before the limit was set stay readable and

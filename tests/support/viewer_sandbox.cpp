@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-test runtime folder and the ending of every lumo a test started.
 #include "support/viewer_sandbox.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test's own runtime folder and lumo trace, and the guarantee that no lumo outlives the test.
 #pragma once
 

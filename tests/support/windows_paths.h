@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows tests: std::filesystem paths made from UTF-8 texts and back, never through the ANSI
 // code page that a plain std::string would go through.
 #pragma once

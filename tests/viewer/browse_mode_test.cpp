@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browse mode against the real lumo: entering and leaving it, the toolbar's steps and zoom, and
 // the slide show.
 #include "viewer/browse_mode.h"

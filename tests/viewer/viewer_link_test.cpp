@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer link against the real lumo: linking and quitting, the failure message, a lumo that
 // goes on its own, opening the list's files, the window watch and the exit paths.
 #include "viewer/viewer_link.h"

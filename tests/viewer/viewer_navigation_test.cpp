@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stepping through the file list, zoom and rotation, against the real lumo: the files it is
 // told to show, the position label and the zoom texts.
 #include "viewer/viewer_navigation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows' position labels and zoom boxes follow the one viewer state.
 #include "viewer/viewer_state_views.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running programs from Windows tests with CreateProcessW and pipes.
 #include "windows/child_process.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows tests: running a program beside the test's own executable and collecting its output.
 #pragma once
 

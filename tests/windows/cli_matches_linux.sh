@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kadoro-cli.exe under Wine against the Linux kadoro-cli on the same camera files: every file
 # kind, Japanese folder and file names, a taken name, a file that fails, a read-only source, each
 # naming scheme, with and without deleting the sources, and previewed (--dry-run). The logs must

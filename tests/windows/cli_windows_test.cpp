@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadoro-cli.exe as a Windows user runs it: folders with Japanese names given with a drive letter
 // and backslashes (or slashes), UTF-8 output, the same exit statuses as on Linux.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DDE viewer channel in a real DDE conversation with lumo-dde.exe: macros arrive byte for
 // byte, the link is refused when no server runs and seen gone when the viewer ends, the viewer's
 // window is found, moved and closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting and examining files on Windows: read-only refusal, identity from the volume serial
 // number, file index and times, local times as Windows computes them.
 #include "platform/file_operations.h"

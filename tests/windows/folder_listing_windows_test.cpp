@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source file list on Windows: hidden and system files left out by their attributes,
 // Japanese names, masks without regard to case.
 #include "platform/folder_listing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Committing groups of staged copies on Windows, where each copy and its folder are flushed on
 // their own (no flush of a whole volume): whichever of those flushes fails, every copy it covers
 // fails, nothing stays under their names and every source stays; a group's names are flushed

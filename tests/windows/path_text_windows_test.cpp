@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path texts on Windows: drive roots, backslashes, and slashes taken as separators too.
 #include "platform/path_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staged copies on Windows: hidden until placed, placed by a rename that never replaces, even
 // when many race for one name, no writer let at the source while it is copied, nothing left
 // behind by a failed flush, stale temporaries removed.

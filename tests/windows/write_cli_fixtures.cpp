@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the camera files that the comparison of kadoro-cli.exe with the Linux build converts:
 // every file kind, Japanese names, a taken name, a JPEG without a date.
 // Usage: kadoro_write_cli_fixtures.exe FOLDER

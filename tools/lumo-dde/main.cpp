@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumo-dde: a small stand-in for the viewer on Windows, the real peer of the DDE channel's tests.
 // It serves DDE service "LUMO", topic "System", owns a top-level window of class "LUMO" and
 // closes on WM_CLOSE. Every macro it is sent is appended to the file named by the environment

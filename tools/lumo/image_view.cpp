@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting lumo's picture.
 #include "image_view.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The area of lumo's window that shows the current picture, or a text when there is none.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Claiming the viewer socket and accepting its clients.
 #include "lumo_server.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumo's end of the viewer channel: one listening socket per runtime folder, and its clients.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumo's window: shows the file the last FileOpen named, zoomed and turned as the macros say,
 // and answers the window requests of the channel.
 #pragma once

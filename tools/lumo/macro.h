@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro texts lumo understands, read from the bytes the window sends.
 #pragma once
 

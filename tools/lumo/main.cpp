@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumo: the companion image viewer that the window drives over the viewer channel.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding pictures with QImageReader.
 #include "picture_decoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a picture at the size lumo shows it, turned as asked.
 #pragma once
 

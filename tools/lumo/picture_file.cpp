@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a file's picture bytes: a plain file as it is, a .J6I file past its header.
 #include "picture_file.h"
 

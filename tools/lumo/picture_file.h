@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the bytes of a file that hold its picture, .J6I files included.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serving one client of the viewer protocol.
 #include "server_connection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One client of lumo's server: reads its frames and answers them through the viewer's requests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded size of a shown image.
 #include "shown_size.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How large lumo decodes an image: fitted to its window, or at a zoom rate, within a budget.
 #pragma once
 

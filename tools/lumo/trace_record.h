@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of lumo's trace file, which tests and benchmarks read back.
 #pragma once
 

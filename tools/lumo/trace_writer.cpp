@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appending lumo's trace records.
 #include "trace_writer.h"
 

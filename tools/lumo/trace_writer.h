@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumo's trace: records appended to the file that LUMO_TRACE names, for tests and benchmarks.
 #pragma once
 

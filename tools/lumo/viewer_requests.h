@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What lumo's server asks of the viewer for each message it receives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holding a requested window rectangle to the available geometry of the screens.
 #pragma once
 

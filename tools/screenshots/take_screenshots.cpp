@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's screenshots of the main window and lumo on the X display it runs on (under a
 // window manager, so that frames are real): the window as it starts, linked to lumo, lumo with a
 // JPEG and with a .J6I, and browse mode.
