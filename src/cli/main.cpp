@@ -62,7 +62,7 @@ void PrintUsage(std::FILE* stream) {
                  "  --json      instead of the log, one JSON object per line for each file and\n"
                  "              each image of an index (see kadoro-cli(1)); also with --dry-run\n"
                  "  -h, --help  print this help\n"
-                 "  --version   print the version\n"
+                 "  --version   print the version and the licence\n"
                  "  --          every argument after it is a folder or a file\n\n"
                  "Exit status of convert: 0 all converted, 1 some file failed (also a named\n"
                  "FILE that is no camera file, a folder below the source that cannot be read,\n"
