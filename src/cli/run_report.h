@@ -4,13 +4,14 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <map>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "cli/file_record.h"
 #include "cli/printing_log_sink.h"
+#include "cli/progress_line.h"
 #include "convert/run_driver.h"
 
 namespace kadoro::cli {
@@ -20,22 +21,6 @@ struct ReportOptions {
     bool json = false;      // JSON objects on standard output instead of the log
     bool progress = false;  // a progress line on standard error, redrawn in place
 };
-
-// What became of one file of the run: a file taken up alone, an image of an index, or the index
-// itself.
-struct FileRecord {
-    std::string sourcePath;
-    std::string kind;       // "J6I", "JPEG", "REL"; empty for a file of no camera kind
-    std::string indexPath;  // for an image of an index: the index's path
-    std::string newName;    // empty when the file got none
-    std::string destinationPath;
-    bool sourceDeleted = false;
-    std::string result;  // "converted", "failed", "not_converted", "stopped"
-    std::string reason;  // why it failed, in plain words; empty otherwise
-};
-
-// One JSON object, on one line.
-std::string FormatJsonRecord(const FileRecord& record, bool dryRun);
 
 // Stands between the run and the printing sink: it passes the log on (or, with json, prints
 // each file's records instead), reads each file's records back from its log lines when the
@@ -62,8 +47,6 @@ public:
 private:
     void Record(const FileRecord& record);
     void ApplyLine(FileRecord& record, const std::string& line);
-    void DrawProgress();
-    void ClearProgress();
 
     PrintingLogSink& out_;
     const RunRequest& request_;
@@ -77,15 +60,7 @@ private:
     std::map<std::string, std::error_code> copyFailures_;
     int copies_ = 0;
     int deleted_ = 0;
-    // Progress: the planned files' sizes (an index's with those of its images), what is done.
-    std::vector<std::uint64_t> sizes_;
-    std::uint64_t totalBytes_ = 0;
-    std::uint64_t doneBytes_ = 0;
-    std::size_t filesDone_ = 0;
-    std::size_t fileCount_ = 0;
-    std::size_t drawnWidth_ = 0;
-    bool progressEnded_ = false;
-    std::chrono::steady_clock::time_point drawnAt_{};
+    ProgressLine progress_;
 };
 
 }  // namespace kadoro::cli
