@@ -25,10 +25,13 @@ expected_tree() {
   printf '%s\n' \
     "$prefix/bin/kadoro" "$prefix/bin/kadoro-cli" "$prefix/bin/lumo" \
     "$prefix/share/applications/kadoro.desktop" "$prefix/share/applications/lumo.desktop" \
-    "$prefix/share/bash-completion/completions/kadoro-cli" "$prefix/share/doc/kadoro/LICENSE" \
+    "$prefix/share/bash-completion/completions/kadoro-cli" \
     "$prefix/share/man/man1/kadoro-cli.1.gz" "$prefix/share/man/man1/kadoro.1.gz" \
     "$prefix/share/man/man1/lumo.1.gz" \
     "$prefix/share/metainfo/$app_id.metainfo.xml" "$prefix/share/mime/packages/kadoro.xml"
+  # The Debian package's build leaves the licence to debhelper.
+  grep -q '^KADORO_INSTALL_LICENSE:BOOL=OFF$' "$build/CMakeCache.txt" ||
+    echo "$prefix/share/doc/kadoro/LICENSE"
   for icon in kadoro lumo; do
     echo "$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
     for size in 16 22 24 32 48 64 128 256; do
