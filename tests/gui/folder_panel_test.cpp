@@ -98,6 +98,7 @@ protected:
         ASSERT_TRUE(boxes.texts.empty());
     }
 
+    // Skips the test where no tmpfs can be mounted; the caller returns when IsSkipped().
     void MountDisk() {
         disk = std::make_unique<SmallDisk>(temp.Join("disk"), 1 << 20);
         if (!disk->mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
@@ -375,6 +376,7 @@ TEST_F(FolderPanelTest, NewFolderWhileBothPairsShareTheFolderShowsInTheSourceLis
 
 TEST_F(FolderPanelTest, SwapExchangesFoldersAndDrives) {
     MountDisk();
+    if (IsSkipped()) return;
     const std::string onDisk = temp.MakeFolder("disk/in");
     MakeFiles(onDisk, {"card.jpg"});
     const std::string local = temp.MakeFolder("local");
@@ -408,6 +410,7 @@ TEST_F(FolderPanelTest, SwapOfEqualFoldersChangesNothing) {
 
 TEST_F(FolderPanelTest, DriveChangeGoesToTheVolumesKeptFolder) {
     MountDisk();
+    if (IsSkipped()) return;
     const std::string onDisk = temp.MakeFolder("disk/in");
     MakeFiles(onDisk, {"card.jpg"});
     const std::string local = temp.MakeFolder("local");
@@ -443,6 +446,7 @@ TEST_F(FolderPanelTest, DriveBoxListsAVolumeMountedAfterStartWhenItIsUsed) {
     const QString root = QString::fromStdString(temp.Join("disk"));
     EXPECT_LT(form->destinationDriveBox()->findText(root), 0);
     MountDisk();
+    if (IsSkipped()) return;
     QTest::keyClick(form->destinationDriveBox(), Qt::Key_Shift);
     EXPECT_GE(form->destinationDriveBox()->findText(root), 0);
     EXPECT_GE(form->sourceDriveBox()->findText(root), 0);
@@ -473,6 +477,7 @@ class InaccessibleDriveTest : public FolderPanelTest,
 TEST_P(InaccessibleDriveTest, ShowsTheMessageOnceAndKeepsThePair) {
     const InaccessibleCase& c = GetParam();
     MountDisk();
+    if (IsSkipped()) return;
     // Only the volume itself is closed to the user, not the way to it.
     ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
     const std::string diskRoot = disk->path();
