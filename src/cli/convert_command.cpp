@@ -117,9 +117,8 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argume
     return std::nullopt;
 }
 
-// Checks the two folders; makes the destination when it is not there yet (not in a preview).
-// Returns the exit status when the run cannot go on.
-std::optional<int> PrepareFolders(const ConvertArguments& parsed) {
+// Checks the two folders. Returns the exit status when the run cannot go on.
+std::optional<int> CheckFolders(const ConvertArguments& parsed) {
     const std::string& source = parsed.sourceArgument;
     const std::string& destination = parsed.destinationArgument;
     if (!IsExistingFolder(parsed.sourceFolder)) {
@@ -147,6 +146,14 @@ std::optional<int> PrepareFolders(const ConvertArguments& parsed) {
         return UsageError("the destination folder '" + destination +
                           "' does not exist, and neither does the folder it would be made in");
     }
+    return std::nullopt;
+}
+
+// Makes the destination when it is not there yet (not in a preview), once the run is known to
+// have files to take up. Returns the exit status when it cannot be made.
+std::optional<int> MakeDestination(const ConvertArguments& parsed) {
+    const std::string& destination = parsed.destinationArgument;
+    if (IsExistingFolder(parsed.destinationFolder)) return std::nullopt;
     if (parsed.options.dryRun) {
         if (!parsed.quiet) {
             std::fprintf(stderr, "kadoro-cli convert: the destination folder '%s' would be made\n",
@@ -171,7 +178,7 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
     const InterruptWatch interrupts;
     ConvertArguments parsed;
     if (const auto error = ParseArguments(arguments, parsed)) return UsageError(*error);
-    if (const auto status = PrepareFolders(parsed)) return *status;
+    if (const auto status = CheckFolders(parsed)) return *status;
     RunRequest request{parsed.sourceFolder, parsed.destinationFolder, {}, parsed.options};
     // Failures met before the run: folders below the source that cannot be read, named files
     // that are no camera files.
@@ -208,6 +215,7 @@ int RunConvertCommand(const std::vector<std::string>& arguments) {
             request.files.emplace_back(name, true);
         }
     }
+    if (const auto status = MakeDestination(parsed)) return *status;
 
     // The log goes out once per file, when the sink flushes it, also where standard output is
     // a terminal, which would otherwise take one write per line.

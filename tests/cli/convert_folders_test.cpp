@@ -130,7 +130,9 @@ TEST_F(CardTest, WithoutRecursiveACardWithFoldersOnlySaysSo) {
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(Contains(result.err, "--recursive")) << result.err;
     EXPECT_TRUE(result.out.empty()) << result.out;
-    EXPECT_TRUE(test::FolderEntries(out_).empty());
+    // Nothing to convert, so the missing destination is not made either.
+    struct stat facts {};
+    EXPECT_NE(::stat(out_.c_str(), &facts), 0);
 }
 
 struct FolderCase {
