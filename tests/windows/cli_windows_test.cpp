@@ -103,11 +103,12 @@ TEST_F(CliWindowsTest, RestoreGivesTheOriginalBackUnderItsName) {
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;  // after "convert"; "SRC" and "DST" stand for the folders
+    int exitCode;                        // 64 a usage error, 66 a source that cannot be read
 };
 
 class CliWindowsUsageTest : public CliWindowsTest, public testing::WithParamInterface<UsageCase> {};
 
-TEST_P(CliWindowsUsageTest, ExitsWith64AndConvertsNothing) {
+TEST_P(CliWindowsUsageTest, ExitsWithItsStatusAndConvertsNothing) {
     std::vector<std::string> arguments = {"convert"};
     for (const std::string& argument : GetParam().arguments) {
         arguments.push_back(argument == "SRC"   ? source_
@@ -115,15 +116,15 @@ TEST_P(CliWindowsUsageTest, ExitsWith64AndConvertsNothing) {
                                                 : argument);
     }
     const auto result = Run(arguments);
-    EXPECT_EQ(result.exitCode, 64) << result.output;
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.output;
     EXPECT_TRUE(test::FolderEntries(destination_).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliWindowsUsageTest,
-    testing::Values(UsageCase{"MissingSource", {"Z:\\no\\such\\folder", "DST"}},
-                    UsageCase{"FileWithABackslash", {"SRC", "DST", "sub\\写真0000012.J6I"}},
-                    UsageCase{"FileWithADrive", {"SRC", "DST", "C:写真0000012.J6I"}}),
+    testing::Values(UsageCase{"MissingSource", {"Z:\\no\\such\\folder", "DST"}, 66},
+                    UsageCase{"FileWithABackslash", {"SRC", "DST", "sub\\写真0000012.J6I"}, 64},
+                    UsageCase{"FileWithADrive", {"SRC", "DST", "C:写真0000012.J6I"}, 64}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
