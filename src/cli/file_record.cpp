@@ -25,17 +25,8 @@ void AddOptionalText(std::string& json, const char* key, const std::string& text
 
 }  // namespace
 
-const char* KindText(const std::optional<CameraFileKind>& kind) {
-    if (!kind) return "";
-    switch (*kind) {
-        case CameraFileKind::J6iImage:
-            return "J6I";
-        case CameraFileKind::Jpeg:
-            return "JPEG";
-        case CameraFileKind::RelIndex:
-            return "REL";
-    }
-    return "";
+std::string KindText(const std::optional<CameraFileKind>& kind) {
+    return kind ? std::string(RowOf(*kind).name) : std::string();
 }
 
 std::string FormatJsonRecord(const FileRecord& record, bool dryRun) {

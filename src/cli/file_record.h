@@ -22,8 +22,8 @@ struct FileRecord {
     std::string reason;  // why it failed, in plain words; empty otherwise
 };
 
-// The record's kind text of a camera file kind; empty for none.
-const char* KindText(const std::optional<CameraFileKind>& kind);
+// The record's kind text of a camera file kind, from the kinds' table; empty for none.
+std::string KindText(const std::optional<CameraFileKind>& kind);
 
 // One JSON object, on one line. A text that is no UTF-8 is given with U+FFFD for each byte that
 // is no character, and its exact bytes in hex under the same key with "_bytes" after it.

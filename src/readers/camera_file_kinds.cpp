@@ -11,10 +11,10 @@ namespace kadoro {
 namespace {
 
 constexpr std::array kRows = {
-    CameraFileKindRow{".J6I", CameraFileKind::J6iImage, false, true},
-    CameraFileKindRow{".REL", CameraFileKind::RelIndex, true, false},
-    CameraFileKindRow{".JPG", CameraFileKind::Jpeg, false, true},
-    CameraFileKindRow{".JPEG", CameraFileKind::Jpeg, false, true},
+    CameraFileKindRow{".J6I", CameraFileKind::J6iImage, "J6I", false, true},
+    CameraFileKindRow{".REL", CameraFileKind::RelIndex, "REL", true, false},
+    CameraFileKindRow{".JPG", CameraFileKind::Jpeg, "JPEG", false, true},
+    CameraFileKindRow{".JPEG", CameraFileKind::Jpeg, "JPEG", false, true},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ enum class CameraFileKind {
 struct CameraFileKindRow {
     std::string_view extension;  // upper-case, with its dot
     CameraFileKind kind;
+    std::string_view name;  // the kind as reports for scripts name it: "J6I", "REL", "JPEG"
     // Whether the viewer's steps pass over it: an index shows no picture of its own.
     bool viewerStepsOver;
     // Whether a run reads the whole file: an index is read record by record as it is walked.
